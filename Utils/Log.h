@@ -1,0 +1,22 @@
+// The log file "Log.txt" in the current directory, and the process-wide log level.
+// Error lines ("Error: ") are written from level 1, information lines ("Info:  ")
+// from level 2. Each line opens, appends, flushes and closes the file; a failure to
+// write is silent (the line is lost).
+#pragma once
+
+#include <string>
+
+namespace trovine {
+
+// The level starts at 3; the main window sets it from the profile key "LogLevel".
+void SetLogLevel(int level);
+int GetLogLevel();
+
+// withTime puts the milliseconds since system start and ": " before the line.
+void LogInfo(const std::string& text, bool withTime = false);
+void LogError(const std::string& text, bool withTime = false);
+
+// The log file's name: "Log.txt".
+const char* LogFileName();
+
+}  // namespace trovine

@@ -1,0 +1,51 @@
+// File: an owned POSIX file descriptor with the few operations the engine needs:
+// opening (optionally held with an exclusive flock, the Linux form of an exclusive
+// share mode), positioned reads and writes that loop until done, and the length.
+// Failures return false and leave errno set; callers build their own messages.
+// Move-only; the destructor closes the descriptor (and so drops the lock).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace trovine {
+
+class File {
+public:
+    enum class Lock { kNone, kExclusive };
+
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens path with the open(2) flags (O_CLOEXEC is added). With kExclusive the file
+    // is locked with flock(LOCK_EX | LOCK_NB); when another holder has it, the open
+    // fails with errno EWOULDBLOCK (see IsSharingViolation).
+    bool Open(const std::string& path, int flags, Lock lock = Lock::kNone, unsigned mode = 0644);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+
+    // Reads exactly size bytes at offset; false on an error or when the file ends first
+    // (then errno is 0 and *got, when given, holds the bytes read).
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* got = nullptr) const;
+    // Writes all size bytes at offset.
+    bool WriteAt(std::uint64_t offset, const void* buffer, std::size_t size) const;
+    // Current length in bytes, or -1 on failure.
+    std::int64_t Length() const;
+
+private:
+    int fd_ = -1;
+};
+
+// True when errno describes a file held by someone else (the flock refusal).
+bool IsSharingViolation(int error);
+
+// The system's description of an errno value (strerror), at most maxLength bytes.
+std::string SystemErrorText(int error, std::size_t maxLength = 500);
+
+}  // namespace trovine

@@ -1,0 +1,45 @@
+// TempDir: a fresh directory under the system temporary folder, removed with all its
+// contents when the object goes. Tests create their fixture files inside it.
+#pragma once
+
+#include <string>
+
+namespace trovine::testing {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The directory's path, ending with "/".
+    const std::string& path() const { return path_; }
+    // path() + relative.
+    std::string operator/(const std::string& relative) const { return path_ + relative; }
+
+    // Writes bytes to path() + relative, creating the folders on the way.
+    std::string Write(const std::string& relative, const std::string& bytes) const;
+    // The bytes of path() + relative ("" when missing).
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+// Points XDG_CONFIG_HOME (the application profile's home) and the current directory
+// (where "Log.txt" goes) at a fresh TempDir for the scope's life, and restores both.
+class IsolatedEnvironment {
+public:
+    IsolatedEnvironment();
+    ~IsolatedEnvironment();
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    std::string savedConfigHome_;
+    bool hadConfigHome_ = false;
+    std::string savedWorkingDirectory_;
+};
+
+}  // namespace trovine::testing
