@@ -20,7 +20,7 @@ bool IsEndContextIdentifier(const Token& token) {
 }  // namespace
 
 template <Language L>
-void ContextTracker<L>::feed(const Token& token) {
+void ContextTracker<L>::follow(const Token& token) {
     constexpr bool kDirectives = L == Language::Cpp;
     if (kDirectives && inDirectiveBody() && token.kind == kWhiteSpaceWithNewline) {
         reset();  // the preprocessor line has ended

@@ -32,7 +32,13 @@ class ContextTracker {
 
     // Called with the token the stream is leaving, before the following one is read.
     // Raises "invalid internal state" if the fields were ever found inconsistent.
-    void feed(const Token& token);
+    void feed(const Token& token) {
+        // Below the top level, outside a directive and a header's name, nothing changes.
+        if (token.depth != 0 && !inDirective_ && (!contextStart_ || contextEnd_)) {
+            return;
+        }
+        follow(token);
+    }
 
     // C/C++: inside a preprocessor line, after the directive's name.
     bool inDirectiveBody() const { return inDirective_ && hashPosition_ == nullptr; }
@@ -42,6 +48,8 @@ class ContextTracker {
     int contextLine() const { return contextEnd_ ? contextLine_ : 1; }
 
   private:
+    void follow(const Token& token);
+
     bool inDirective_ = false;
     const char* hashPosition_ = nullptr;  // the "#" while the directive's name is awaited
     const char* contextStart_ = nullptr;

@@ -1,5 +1,7 @@
 #include "analysis/TokenStream.h"
 
+#include "analysis/LexerImpl.h"
+
 namespace trovine {
 
 namespace {

@@ -14,6 +14,15 @@ namespace {
 using ::testing::ElementsAreArray;
 using testing::ListWords;
 
+// No test reads the user's profile: the set starts empty and tests supply their own.
+class EmptyEndContextWords : public ::testing::Environment {
+  public:
+    void SetUp() override { SetEndContextWords({}); }
+};
+
+const ::testing::Environment* const kEmptyEndContextWords =
+    ::testing::AddGlobalTestEnvironment(new EmptyEndContextWords);
+
 struct ContextCase {
     const char* name;
     const char* fileName;
