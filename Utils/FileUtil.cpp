@@ -111,7 +111,9 @@ std::string TempDirectory(std::string_view fallback) {
 
 bool IsDirectory(std::string_view path) {
     std::string stripped(path);
-    StripTrailingSlash(stripped);
+    if (stripped.size() > 1) {  // "/" itself keeps its slash
+        StripTrailingSlash(stripped);
+    }
     struct stat status {};
     return StatPath(stripped, status) && S_ISDIR(status.st_mode);
 }
@@ -144,8 +146,8 @@ std::string ParentDirectory(std::string_view path) {
     std::string result(path);
     StripTrailingSlash(result);
     if (!IsDirectory(result)) {
+        // A file: its folder (with its separator) is reduced no further below.
         result = SplitDirectoryAndName(result).first;
-        StripTrailingSlash(result);
     }
     return WithTrailingSlash(SplitDirectoryAndName(result).first);
 }
@@ -248,8 +250,13 @@ bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEn
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
         return false;
     }
+    if (!IsRegularFile(file)) {
+        // Folders, pipes and devices are not files that can be read whole.
+        ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
+        return false;
+    }
     const std::int64_t length = file.Length();
-    if (length < 0 || !IsRegularFile(file)) {
+    if (length < 0) {
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kRead);
         return false;
     }

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Utils/TextUtil.h"
+
 namespace trovine {
 
 void RaiseMessage(std::string text) { throw MessageException(std::move(text)); }
@@ -20,6 +22,18 @@ std::string FormatText(const char* format, ...) {
         std::vsnprintf(result.data(), result.size() + 1, format, args);
     }
     va_end(args);
+    return result;
+}
+
+std::string SubstitutePlaceholders(std::string_view templateText,
+                                   std::initializer_list<std::string_view> arguments) {
+    std::string result(templateText);
+    const std::string_view* argument = arguments.begin();
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const std::string_view value =
+            argument != arguments.end() ? *argument++ : std::string_view();
+        result = ReplaceAll(result, std::string{'%', digit}, value);
+    }
     return result;
 }
 

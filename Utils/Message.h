@@ -4,7 +4,9 @@
 #pragma once
 
 #include <exception>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace trovine {
 
@@ -23,5 +25,12 @@ private:
 
 // printf-style formatting into a std::string (the message formats use "%s" and "%d").
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Fills a template with up to ten texts: every "%0" becomes arguments[0], then every
+// "%1" arguments[1], and so on to "%9", each step working on the result of the one
+// before (so an argument holding "%2" is filled by the later step). A placeholder with
+// no argument becomes "". Only single digits count: "%10" is "%1" followed by "0".
+std::string SubstitutePlaceholders(std::string_view templateText,
+                                   std::initializer_list<std::string_view> arguments);
 
 }  // namespace trovine

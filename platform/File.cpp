@@ -1,13 +1,61 @@
 #include "platform/File.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace trovine {
+namespace {
+
+// The file that a write to path replaces: the target of a symbolic link, else path.
+std::string ReplacedFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return path;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+// Creates a new file beside target whose name no other file has. The mode 0666 lets the
+// umask decide the permissions of a file that did not exist before.
+bool CreateTemporaryBeside(const std::string& target, File& file, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = target + ".tmp" + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + std::to_string(counter++);
+        if (file.Open(name, O_WRONLY | O_CREAT | O_EXCL, File::Lock::kNone, 0666)) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Flushes the folder holding path so that a rename into it survives a crash. Best effort:
+// the data itself is already on disk.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    File directory;
+    if (directory.Open(folder, O_RDONLY | O_DIRECTORY)) {
+        ::fsync(directory.Descriptor());
+    }
+}
+
+}  // namespace
 
 File::~File() { Close(); }
 
@@ -102,6 +150,29 @@ std::string SystemErrorText(int error, std::size_t maxLength) {
         text.resize(maxLength);
     }
     return text;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    const std::string target = ReplacedFile(path);
+    struct stat existing {};
+    const bool keepMode = ::stat(target.c_str(), &existing) == 0;
+    File file;
+    std::string temporary;
+    if (!CreateTemporaryBeside(target, file, temporary)) {
+        return false;
+    }
+    bool written = (!keepMode || ::fchmod(file.Descriptor(), existing.st_mode & 07777) == 0) &&
+                   file.WriteAt(0, bytes.data(), bytes.size()) && ::fsync(file.Descriptor()) == 0;
+    file.Close();
+    written = written && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    SyncFolderOf(target);
+    return true;
 }
 
 }  // namespace trovine

@@ -8,11 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace trovine {
 
 class File {
-public:
+  public:
     enum class Lock { kNone, kExclusive };
 
     File() = default;
@@ -32,13 +33,14 @@ public:
 
     // Reads exactly size bytes at offset; false on an error or when the file ends first
     // (then errno is 0 and *got, when given, holds the bytes read).
-    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* got = nullptr) const;
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                std::size_t* got = nullptr) const;
     // Writes all size bytes at offset.
     bool WriteAt(std::uint64_t offset, const void* buffer, std::size_t size) const;
     // Current length in bytes, or -1 on failure.
     std::int64_t Length() const;
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -47,5 +49,13 @@ bool IsSharingViolation(int error);
 
 // The system's description of an errno value (strerror), at most maxLength bytes.
 std::string SystemErrorText(int error, std::size_t maxLength = 500);
+
+// Replaces the file at path with bytes so that a crash or a full disk never leaves a
+// half-written file: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over path. An existing file keeps its permission
+// bits; a symbolic link keeps pointing at its target, which is the file replaced.
+// The folder must exist. On failure path is left as it was, the temporary file is
+// removed, false is returned and errno tells why.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 }  // namespace trovine

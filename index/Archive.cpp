@@ -1,0 +1,122 @@
+#include "index/Archive.h"
+
+namespace trovine {
+
+ArchiveWriter::ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize)
+    : file_(file), offset_(offset), bufferSize_(bufferSize) {
+    buffer_.reserve(bufferSize_);
+}
+
+void ArchiveWriter::Put(const void* bytes, std::size_t size) {
+    const auto* in = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const std::size_t room = bufferSize_ - buffer_.size();
+        const std::size_t take = size < room ? size : room;
+        buffer_.append(in, take);
+        in += take;
+        size -= take;
+        if (buffer_.size() == bufferSize_) {
+            Finish();
+        }
+    }
+}
+
+void ArchiveWriter::Finish() {
+    if (buffer_.empty()) {
+        return;
+    }
+    file_.Write(offset_, buffer_.data(), buffer_.size());
+    offset_ += buffer_.size();
+    buffer_.clear();
+}
+
+void ArchiveWriter::Byte(std::uint8_t value) { Put(&value, 1); }
+
+void ArchiveWriter::Word(std::uint16_t value) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(value),
+                                    static_cast<unsigned char>(value >> 8)};
+    Put(bytes, sizeof bytes);
+}
+
+void ArchiveWriter::Dword(std::uint32_t value) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    Put(bytes, sizeof bytes);
+}
+
+void ArchiveWriter::String(std::string_view text) {
+    const std::size_t length = text.size();
+    if (length < 0xFF) {
+        Byte(static_cast<std::uint8_t>(length));
+    } else if (length < 0xFFFE) {
+        Byte(0xFF);
+        Word(static_cast<std::uint16_t>(length));
+    } else {
+        Byte(0xFF);
+        Word(0xFFFF);
+        Dword(static_cast<std::uint32_t>(length));
+    }
+    Put(text.data(), length);
+}
+
+void ArchiveWriter::Count(std::uint32_t count) {
+    if (count < 0xFFFF) {
+        Word(static_cast<std::uint16_t>(count));
+    } else {
+        Word(0xFFFF);
+        Dword(count);
+    }
+}
+
+ArchiveReader::ArchiveReader(std::string_view bytes, std::string path)
+    : bytes_(bytes), path_(std::move(path)) {}
+
+void ArchiveReader::RaiseDamaged(const char* what) const { trovine::RaiseDamaged(path_, what); }
+
+void ArchiveReader::RequireRoomFor(std::uint64_t count, std::size_t itemSize) const {
+    if (count > Remaining() / itemSize) {
+        RaiseDamaged("its tables end before their last entry");
+    }
+}
+
+const unsigned char* ArchiveReader::Take(std::size_t size) {
+    RequireRoomFor(size, 1);
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes_.data()) + position_;
+    position_ += size;
+    return start;
+}
+
+std::uint8_t ArchiveReader::Byte() { return *Take(1); }
+
+std::uint16_t ArchiveReader::Word() {
+    const unsigned char* p = Take(2);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t ArchiveReader::Dword() {
+    const unsigned char* p = Take(4);
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::string_view ArchiveReader::String() {
+    std::uint32_t length = Byte();
+    if (length == 0xFF) {
+        length = Word();
+        if (length == 0xFFFF) {
+            length = Dword();
+        } else if (length == 0xFFFE) {
+            RaiseDamaged("a string has an unknown length form");
+        }
+    }
+    const unsigned char* start = Take(length);
+    return std::string_view(reinterpret_cast<const char*>(start), length);
+}
+
+std::uint32_t ArchiveReader::Count() {
+    const std::uint32_t count = Word();
+    return count == 0xFFFF ? Dword() : count;
+}
+
+}  // namespace trovine

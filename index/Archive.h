@@ -1,0 +1,68 @@
+// The archive forms of the tables stored after the item blocks: little-endian DWORD
+// (4 bytes), WORD (2) and BYTE (1); a string is its length and its bytes, the length
+// as a BYTE below 255, else BYTE 0xFF and a WORD below 0xFFFE, else BYTE 0xFF, WORD
+// 0xFFFF and a DWORD; a string-array count is a WORD below 0xFFFF, else WORD 0xFFFF
+// and a DWORD.
+//
+// ArchiveWriter buffers what it is given and writes it to a StorageFile from a start
+// offset on (the file is referenced, not owned); Finish writes the rest. ArchiveReader
+// reads from a byte range it does not own and raises a damage message for anything
+// that would pass the range's end, so a crafted length or count never reads or
+// allocates beyond what the bytes hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "index/StorageFile.h"
+
+namespace trovine {
+
+class ArchiveWriter {
+public:
+    ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize = 32768);
+
+    void Byte(std::uint8_t value);
+    void Word(std::uint16_t value);
+    void Dword(std::uint32_t value);
+    void String(std::string_view text);
+    void Count(std::uint32_t count);
+    // Writes what is buffered. Raises when the write fails.
+    void Finish();
+
+private:
+    void Put(const void* bytes, std::size_t size);
+
+    StorageFile& file_;
+    std::uint64_t offset_;
+    std::size_t bufferSize_;
+    std::string buffer_;
+};
+
+class ArchiveReader {
+public:
+    // path names the file in damage messages. REQUIRES: bytes outlive the reader.
+    ArchiveReader(std::string_view bytes, std::string path);
+
+    std::uint8_t Byte();
+    std::uint16_t Word();
+    std::uint32_t Dword();
+    // A view into the bytes given to the constructor.
+    std::string_view String();
+    std::uint32_t Count();
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+    // Raises the damage message unless count items of at least itemSize bytes each
+    // can still follow.
+    void RequireRoomFor(std::uint64_t count, std::size_t itemSize) const;
+    [[noreturn]] void RaiseDamaged(const char* what) const;
+
+private:
+    const unsigned char* Take(std::size_t size);
+
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+    std::string path_;
+};
+
+}  // namespace trovine

@@ -1,0 +1,107 @@
+// LinkedItemFile: the item store of a word database. Items are fixed-size records (an
+// ItemRecord and a link) in blocks of 4096 items, kept in the item data file after a
+// 20-byte header: block b lies at offset 20 + b * 81920, item n in slot n & 0xfff of
+// block n >> 12. Each item links to the previous (older) item of the same word, or 0;
+// item 0 is a sentinel that ends every chain. At most `capacity` blocks are resident;
+// the one loaded first is evicted first (access does not refresh it), and a modified
+// block is written back when evicted. The store refers to the StorageFile it is
+// given (not owned; it must outlive the store) and never writes on destruction:
+// call Flush first.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "Utils/CategoryFlags.h"
+#include "index/StorageFile.h"
+
+namespace trovine {
+
+// One occurrence record: a word occurs in a file with these category flags.
+struct ItemRecord {
+    std::uint16_t fileNumber = 0;  // 1-based index into the file table
+    std::int32_t value1 = 1;       // stored as given (the scanner stores 1)
+    std::int32_t value2 = 0;       // stored as given (the scanner stores 0)
+    CategoryFlags flags = 0;       // OR of the flags of the word's occurrences in the file
+};
+
+struct Item {
+    ItemRecord record;
+    std::uint32_t link = 0;  // previous item of the same word; 0 ends the chain
+};
+
+class LinkedItemFile {
+public:
+    static constexpr std::uint32_t kVersion = 0x10000;
+    static constexpr std::uint32_t kItemsPerBlock = 4096;
+    static constexpr std::uint32_t kRecordSize = 16;
+    static constexpr std::uint32_t kItemSize = 20;
+    static constexpr std::uint32_t kBlockSize = kItemsPerBlock * kItemSize;  // 81920
+    static constexpr std::uint32_t kHeaderSize = 20;
+    // Offsets of blocks and of the tables after them stay within 31 bits, which allows
+    // 26214 blocks in a database that can be saved.
+    static constexpr std::uint64_t kMaxOffset = 2147483647;
+    static constexpr std::uint32_t kMaxBlocks = (kMaxOffset - kHeaderSize) / kBlockSize;
+
+    // REQUIRES: capacity >= 1.
+    LinkedItemFile(StorageFile& file, unsigned capacity);
+    ~LinkedItemFile();
+    LinkedItemFile(const LinkedItemFile&) = delete;
+    LinkedItemFile& operator=(const LinkedItemFile&) = delete;
+
+    // Forgets every block without writing and starts an empty store holding only the
+    // sentinel item 0 (one modified block, in memory).
+    void Reset();
+    // Reads and checks the header of an existing file: "Illegal file format" for a
+    // short file or wrong constant fields, "File size limit exceeded" for a block
+    // count past the offset limit, a damage message when the counts do not fit the file.
+    void Load();
+
+    // Stores a new item after the last one; returns its number. Raises "File size
+    // limit exceeded" when a new block would pass the offset limit (nothing changes).
+    std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
+    // Raises "Index out of range" for n >= ItemCount().
+    Item At(std::uint32_t n);
+
+    // Writes every modified resident block, empties the cache and then writes the
+    // header if a block was written. On failure what was not written stays resident
+    // and modified, so a later Flush writes it.
+    void Flush();
+    // Raises "checkInvariants failed" unless the block table matches the block count,
+    // the resident count is within capacity and the items fit the blocks.
+    void CheckInvariants() const;
+    // Forgets every resident block without writing it.
+    void DropAll();
+
+    std::uint32_t ItemCount() const { return itemCount_; }
+    std::uint32_t BlockCount() const { return blockCount_; }
+    std::size_t ResidentCount() const { return loadOrder_.size(); }
+    bool HeaderChanged() const { return headerChanged_; }
+    // Where the archived tables start: after the last block. Raises "File size limit
+    // exceeded" past the offset limit.
+    std::uint64_t TablesOffset() const;
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        bool modified = false;
+    };
+
+    static std::uint64_t BlockOffset(std::uint64_t block);
+    void MakeResident(std::uint32_t block);
+    Block ObtainBuffer();
+    void EvictOldest();
+    void WriteHeader();
+
+    StorageFile& file_;
+    unsigned capacity_;
+    std::uint32_t blockCount_ = 0;
+    std::uint32_t itemCount_ = 0;
+    bool headerChanged_ = false;
+    std::vector<Block> blocks_;         // one slot per block; null bytes = not resident
+    std::deque<std::uint32_t> loadOrder_;  // resident blocks, newest first
+};
+
+}  // namespace trovine

@@ -1,0 +1,60 @@
+// StorageFile: the item data file as the item store and the table archive see it:
+// positioned reads and writes that either complete or raise a MessageException. It is
+// the seam through which tests put a file that fails on command under a database.
+// LockedStorageFile is the real one: a platform File held with an exclusive lock,
+// owned by the StorageFile. A StorageFileWrapper receives the real file when a
+// database opens and may return it wrapped (or as it is).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/File.h"
+
+namespace trovine {
+
+class StorageFile {
+public:
+    virtual ~StorageFile() = default;
+
+    virtual const std::string& Path() const = 0;
+    // Reads exactly size bytes at offset; raises "Error when reading from file ..."
+    // on a failure or when the file ends first.
+    virtual void Read(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+    // Writes all size bytes at offset; raises "Error when writing to file ..." on failure.
+    virtual void Write(std::uint64_t offset, const void* buffer, std::size_t size) = 0;
+    virtual std::uint64_t Length() = 0;
+};
+
+class LockedStorageFile final : public StorageFile {
+public:
+    // REQUIRES: file is open for reading and writing.
+    LockedStorageFile(File file, std::string path);
+
+    const std::string& Path() const override { return path_; }
+    void Read(std::uint64_t offset, void* buffer, std::size_t size) override;
+    void Write(std::uint64_t offset, const void* buffer, std::size_t size) override;
+    std::uint64_t Length() override;
+
+private:
+    File file_;
+    std::string path_;
+};
+
+using StorageFileWrapper =
+    std::function<std::unique_ptr<StorageFile>(std::unique_ptr<StorageFile> file)>;
+
+// Raises "<kind text>\n\n<system description>" for a failed file operation;
+// error 0 (a file that ended early) gets a description of its own.
+[[noreturn]] void RaiseFileError(const char* kindText, const std::string& path, int error);
+inline constexpr const char* kReadErrorText = "Error when reading from file '%s'\n\n%s";
+inline constexpr const char* kWriteErrorText = "Error when writing to file '%s'\n\n%s";
+
+// Raises "The database file '<path>' is damaged: <what>." for a file whose content
+// cannot be right (a crafted or corrupted database).
+[[noreturn]] void RaiseDamaged(const std::string& path, const char* what);
+
+}  // namespace trovine

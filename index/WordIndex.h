@@ -1,0 +1,152 @@
+// WordIndex: the word database of one folder and its three files:
+//   "Symbols.Idx"  the item store (LinkedItemFile) followed by the archived file and
+//                  word tables; held open with an exclusive lock;
+//   "Symbols.txt"  the word list file read by enumerations; held open with an
+//                  exclusive lock (released only while a save rewrites it);
+//   "Settings.txt" directories, wildcards and the rescan marker.
+// The byte layouts are in doc/database-format.md.
+//
+// Scanning seam: the index does not read source files itself. A scan driver
+// implements Scanner and installs it with InstallScanner; ScanFile and
+// ScanDirectories (and so full and changed-files rescans) delegate to it, passing the
+// WordIndex, on which the driver uses the file table operations below and AddItem.
+// A scan leaves the database modified and unsaved; the callers of a scan save.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "index/LinkedItemFile.h"
+#include "index/StorageFile.h"
+#include "index/WordDatabase.h"
+#include "index/WordListFile.h"
+#include "index/WordTable.h"
+
+namespace trovine {
+
+class WordIndex;
+
+class Scanner {
+public:
+    virtual ~Scanner() = default;
+    // Walks the directories ("," or ";" separated) with the wildcards and scans every
+    // selected file into index.
+    virtual void ScanDirectories(WordIndex& index, const std::string& directories,
+                                 const std::string& wildcards) = 0;
+    // Scans one file into index when it changed since it was last scanned.
+    virtual void ScanFile(WordIndex& index, const std::string& path) = 0;
+};
+
+// Installs the process-wide scanner (nullptr removes it). REQUIRES: scanner outlives
+// its installation.
+void InstallScanner(Scanner* scanner);
+Scanner* InstalledScanner();
+
+class WordIndex final : public WordDatabase {
+public:
+    // At most this many file table entries (retired ones included): file numbers are
+    // 16 bits and 0 is no file.
+    static constexpr std::size_t kMaxFiles = 65534;
+    static constexpr unsigned kCacheBlocks = 20;
+    static constexpr const char* kDefaultWildcards =
+        "*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc";
+
+    // Opens or creates the database in folderPath. wrap, when given, receives the
+    // item data file and returns the StorageFile the index uses (tests inject faults).
+    static std::unique_ptr<WordIndex> Open(const std::string& folderPath,
+                                           const StorageFileWrapper& wrap = {});
+    // Saves; a failed save is logged and shown as an error, as the destructor cannot raise.
+    ~WordIndex() override;
+
+    // WordDatabase
+    std::unique_ptr<ItemList> ListItemsOf(std::string_view word, bool code, bool strings,
+                                          bool comments, bool level0Only) override;
+    std::unique_ptr<ItemList> ListItems(const ItemQuery& query) override;
+    void ScanFile(const std::string& path) override;
+    void ScanDirectories(const std::string& directories, const std::string& wildcards) override;
+    std::unique_ptr<ItemList> ListCodeItemsOf(std::string_view word, bool level0Only) override;
+    void ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
+                         bool level0Only) override;
+    const std::string& GetDatabasePath() const override { return folderPath_; }
+    std::uint64_t StartWordEnumeration(std::string_view text, CategoryFlags mask) override;
+    bool NextWord(std::string& word) override;
+    const std::string& GetDirectories() const override { return directories_; }
+    int SetDirectories(const std::string& directories) override;
+    int RequestRescan() override;
+    void RescanChanged() override;
+    const std::string& GetWildcards() const override { return wildcards_; }
+    int SetWildcards(const std::string& wildcards) override;
+    void GetFiles(std::vector<std::string>& files) override;
+
+    // Persistence. Save writes what changed (nothing when unmodified): the modified
+    // item blocks and header, the tables, and the word list file when the word set or
+    // a word's flags changed. When it raises, the database stays modified and a later
+    // Save writes everything again.
+    void Save();
+    void WriteSettings();
+    void ReadSettings();
+
+    // Empties the word and file tables and the item store (keeping the sentinel).
+    void Clear();
+    // Records that word occurs in record.fileNumber: a new item at the head of the
+    // word's chain. O(1) expected.
+    void AddItem(std::string_view word, const ItemRecord& record);
+    // When a full rescan is due: Clear, ScanDirectories, Save, then clear the mark.
+    void FullRescanIfNeeded();
+
+    // File table, for the scan driver. File numbers are 1-based.
+    // The number of path, or 0 when it is not registered (or was retired).
+    std::uint16_t FileNumber(const std::string& path) const;
+    // Appends path with time 0 and returns its new number. REQUIRES: FileNumber(path)
+    // == 0. Raises when the table is full.
+    std::uint16_t RegisterFile(const std::string& path);
+    // Forgets the path of number: its items stay but are no longer listed.
+    void RetireFile(std::uint16_t number);
+    // Modification time recorded for number (0 = not scanned yet, or no such number).
+    std::uint32_t FileTime(std::uint16_t number) const;
+    void SetFileTime(std::uint16_t number, std::uint32_t time);
+    std::size_t FileCount() const { return fileNames_.size(); }
+    void SetModified() { modified_ = true; }
+
+    // State, for tests and tools.
+    bool IsModified() const { return modified_; }
+    bool NeedsRescan() const { return needsRescan_ != 0; }
+    std::size_t WordCount() const { return words_.Size(); }
+    const LinkedItemFile& Items() const { return *items_; }
+
+private:
+    WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile);
+    void Load(bool created);
+    void LoadTables(std::uint64_t offset);
+    void StoreTables(std::uint64_t offset);
+    bool IsListed(const Item& item, const ItemQuery& query) const;
+    Scanner& RequireScanner() const;
+    void EnsureReaderOpen();
+
+    std::string folderPath_;
+    std::string itemPath_;
+    std::string wordListPath_;
+    std::string settingsPath_;
+    std::unique_ptr<StorageFile> itemFile_;
+    std::unordered_map<std::string, std::uint16_t> fileNumbers_;
+    std::vector<std::string> fileNames_;
+    std::vector<std::uint32_t> fileTimes_;
+    WordTable words_;
+    std::unique_ptr<LinkedItemFile> items_;
+    bool modified_ = false;
+    WordListReader wordList_;
+    std::string directories_;
+    std::string wildcards_;
+    int needsRescan_ = 0;
+    bool wordListChanged_ = false;
+    CategoryFlags enumerationMask_ = 0;
+    bool enumerationHasWildcard_ = false;
+    std::string enumerationPattern_;
+    std::uint64_t enumerationPosition_ = 0;
+};
+
+}  // namespace trovine

@@ -1,0 +1,141 @@
+#include "index/WordTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "index/WordMatch.h"
+
+namespace trovine {
+namespace {
+
+constexpr std::size_t kArenaChunk = 64 * 1024;
+
+bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
+    return CompareWords(a.word, b.word) < 0;
+}
+
+}  // namespace
+
+WordTable::WordTable() = default;
+WordTable::~WordTable() = default;
+
+void WordTable::Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    sorted_ = true;
+    backing_.clear();
+    backing_.shrink_to_fit();
+    arena_.clear();
+    arenaUsed_ = 0;
+    arenaChunkSize_ = 0;
+    buckets_.clear();
+    buckets_.shrink_to_fit();
+}
+
+void WordTable::AdoptBacking(std::vector<char> bytes) {
+    Clear();
+    backing_ = std::move(bytes);
+}
+
+std::string_view WordTable::Backing() const {
+    return std::string_view(backing_.data(), backing_.size());
+}
+
+bool WordTable::AppendLoaded(std::string_view word, WordEntry entry) {
+    if (!slots_.empty() && CompareWords(slots_.back().word, word) >= 0) {
+        return false;
+    }
+    slots_.push_back(Slot{word, entry});
+    return true;
+}
+
+WordEntry* WordTable::Find(std::string_view word) {
+    if (buckets_.empty() && sorted_) {
+        const Slot probe{word, {}};
+        const auto it = std::lower_bound(slots_.begin(), slots_.end(), probe, InWordOrder);
+        return (it != slots_.end() && it->word == word) ? &it->entry : nullptr;
+    }
+    return FindForUpdate(word);
+}
+
+WordEntry* WordTable::FindForUpdate(std::string_view word) {
+    if (buckets_.empty()) {
+        BuildHash();
+    }
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t b = BucketOf(word);; b = (b + 1) & mask) {
+        const std::uint32_t held = buckets_[b];
+        if (held == 0) {
+            return nullptr;
+        }
+        if (slots_[held - 1].word == word) {
+            return &slots_[held - 1].entry;
+        }
+    }
+}
+
+void WordTable::Insert(std::string_view word, WordEntry entry) {
+    if (sorted_ && !slots_.empty() && CompareWords(slots_.back().word, word) >= 0) {
+        sorted_ = false;
+    }
+    slots_.push_back(Slot{CopyToArena(word), entry});
+    if (!buckets_.empty()) {
+        if (slots_.size() * 2 > buckets_.size()) {
+            BuildHash();
+        } else {
+            HashInsert(static_cast<std::uint32_t>(slots_.size() - 1));
+        }
+    }
+}
+
+const std::vector<WordTable::Slot>& WordTable::Ordered() {
+    if (!sorted_) {
+        std::sort(slots_.begin(), slots_.end(), InWordOrder);
+        sorted_ = true;
+        // Slot positions moved; the index is built again by the next update.
+        buckets_.clear();
+    }
+    return slots_;
+}
+
+std::string_view WordTable::CopyToArena(std::string_view word) {
+    if (word.empty()) {
+        return {};
+    }
+    if (arena_.empty() || arenaUsed_ + word.size() > arenaChunkSize_) {
+        arenaChunkSize_ = std::max(kArenaChunk, word.size());
+        arena_.push_back(std::make_unique<char[]>(arenaChunkSize_));
+        arenaUsed_ = 0;
+    }
+    char* target = arena_.back().get() + arenaUsed_;
+    std::memcpy(target, word.data(), word.size());
+    arenaUsed_ += word.size();
+    return std::string_view(target, word.size());
+}
+
+std::size_t WordTable::BucketOf(std::string_view word) const {
+    return std::hash<std::string_view>{}(word) & (buckets_.size() - 1);
+}
+
+void WordTable::BuildHash() {
+    std::size_t size = 1024;
+    while (size < slots_.size() * 4) {
+        size *= 2;
+    }
+    buckets_.assign(size, 0);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        HashInsert(static_cast<std::uint32_t>(i));
+    }
+}
+
+void WordTable::HashInsert(std::uint32_t slot) {
+    const std::size_t mask = buckets_.size() - 1;
+    std::size_t b = BucketOf(slots_[slot].word);
+    while (buckets_[b] != 0) {
+        b = (b + 1) & mask;
+    }
+    buckets_[b] = slot + 1;
+}
+
+}  // namespace trovine

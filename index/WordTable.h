@@ -1,0 +1,75 @@
+// WordTable: the words of a database with their WordEntry, in the word order of
+// WordMatch.h whenever a sequence is asked for. Built for the two ways it is used:
+// - opening a database fills it from the archived tables in order, as views into one
+//   byte buffer that the table adopts, without an allocation per word; lookups are
+//   then binary searches;
+// - a scan adds items: the first update builds a hash index (O(1) expected per word),
+//   new words are copied into an arena, and the order is restored by one sort when a
+//   sequence is next asked for (a word appended after the last one keeps it sorted).
+// Views returned by the table stay valid until Clear or AdoptBacking.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Utils/CategoryFlags.h"
+
+namespace trovine {
+
+struct WordEntry {
+    std::uint32_t newestItem = 0;  // head of the word's item chain; never 0 when stored
+    CategoryFlags flags = 0;       // OR of the flags of every item of the word
+};
+
+class WordTable {
+public:
+    struct Slot {
+        std::string_view word;
+        WordEntry entry;
+    };
+
+    WordTable();
+    ~WordTable();
+    WordTable(const WordTable&) = delete;
+    WordTable& operator=(const WordTable&) = delete;
+
+    void Clear();
+    // Empties the table and keeps bytes as the storage of the words loaded next.
+    void AdoptBacking(std::vector<char> bytes);
+    std::string_view Backing() const;
+    // Adds a loaded word, which must follow the previous one in word order: false
+    // (and nothing added) when it does not. REQUIRES: word lies in the backing bytes.
+    bool AppendLoaded(std::string_view word, WordEntry entry);
+    void Reserve(std::size_t words) { slots_.reserve(words); }
+
+    // The entry of word, or null. Searches without building the hash index while
+    // the table is in order.
+    WordEntry* Find(std::string_view word);
+    // As Find, building the hash index first: for callers about to add words.
+    WordEntry* FindForUpdate(std::string_view word);
+    // Adds a word that is not in the table (copying its bytes).
+    void Insert(std::string_view word, WordEntry entry);
+
+    // Every word in word order (sorting first when needed).
+    const std::vector<Slot>& Ordered();
+    std::size_t Size() const { return slots_.size(); }
+
+private:
+    std::string_view CopyToArena(std::string_view word);
+    void BuildHash();
+    void HashInsert(std::uint32_t slot);
+    std::size_t BucketOf(std::string_view word) const;
+
+    std::vector<Slot> slots_;
+    bool sorted_ = true;
+    std::vector<char> backing_;
+    std::vector<std::unique_ptr<char[]>> arena_;
+    std::size_t arenaUsed_ = 0;
+    std::size_t arenaChunkSize_ = 0;
+    // Open addressing with linear probing: slot index + 1, 0 = empty; empty when unused.
+    std::vector<std::uint32_t> buckets_;
+};
+
+}  // namespace trovine

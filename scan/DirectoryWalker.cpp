@@ -1,0 +1,151 @@
+#include "scan/DirectoryWalker.h"
+
+#include <algorithm>
+
+#include "Utils/FileUtil.h"
+#include "Utils/Message.h"
+
+namespace trovine {
+
+namespace {
+
+constexpr std::string_view kWildcardSeparators = ";,\"";
+constexpr std::string_view kDirectorySeparators = ";,";
+
+// The tokens between separators, empty ones included.
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> tokens;
+    for (;;) {
+        const std::size_t end = text.find_first_of(separators);
+        tokens.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            return tokens;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::vector<std::string> NonEmptyWildcards(std::string_view wildcards) {
+    std::vector<std::string> result;
+    for (std::string_view token : SplitAt(wildcards, kWildcardSeparators)) {
+        if (!token.empty()) {
+            result.emplace_back(token);
+        }
+    }
+    return result;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    const auto fold = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+// "\\" becomes "/" and final separators go, but "/" itself stays.
+std::string CanonicalRoot(const std::string& root) {
+    std::string result = ToForwardSlashes(root);
+    while (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::string JoinPath(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+int DirectoryWalker::EnterDirectory(const std::string&) {
+    return 0;
+}
+int DirectoryWalker::VisitFile(const std::string&, const DirectoryEntry&) {
+    return 0;
+}
+int DirectoryWalker::BeginWalk() {
+    return 0;
+}
+int DirectoryWalker::EndWalk() {
+    return 0;
+}
+
+int DirectoryWalker::Walk(const std::string& root, const std::string& wildcards) {
+    errorText_.clear();
+    if (const int result = BeginWalk(); result != 0) {
+        return result;
+    }
+    if (const int result = WalkDirectory(CanonicalRoot(root), NonEmptyWildcards(wildcards));
+        result != 0) {
+        return result;
+    }
+    if (const int result = EndWalk(); result != 0) {
+        return result;
+    }
+    return errorText_.empty() ? 0 : 1;
+}
+
+int DirectoryWalker::WalkDirectory(const std::string& directory,
+                                   const std::vector<std::string>& wildcards) {
+    if (const int result = EnterDirectory(directory); result != 0) {
+        return result;
+    }
+    // One listing serves every wildcard and the subdirectories. The extension test alone
+    // decides: every name it selects would also match the wildcard as a search pattern.
+    const std::optional<std::vector<DirectoryEntry>> entries = ListDirectory(directory);
+    if (!entries) {
+        errorText_ +=
+            FormatText("ERROR: Unable to process '%s'\n", JoinPath(directory, "*.*").c_str());
+        return 0;
+    }
+    for (const std::string& wildcard : wildcards) {
+        for (const DirectoryEntry& entry : *entries) {
+            if (entry.type != DirectoryEntry::Type::kFile ||
+                !MatchesWildcardList(entry.name, wildcard)) {
+                continue;
+            }
+            if (const int result = VisitFile(JoinPath(directory, entry.name), entry); result != 0) {
+                return result;
+            }
+        }
+    }
+    for (const DirectoryEntry& entry : *entries) {
+        if (entry.type != DirectoryEntry::Type::kDirectory || entry.isSymbolicLink) {
+            continue;
+        }
+        if (const int result = WalkDirectory(JoinPath(directory, entry.name), wildcards);
+            result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
+bool MatchesWildcardList(std::string_view fileName, std::string_view wildcards) {
+    const std::string selector = "*" + FileExtension(fileName);
+    for (std::string_view token : SplitAt(wildcards, kWildcardSeparators)) {
+        if (token == "*.*" || EqualIgnoringCase(token, selector)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> SplitDirectoryList(std::string_view directories) {
+    std::vector<std::string> roots;
+    for (std::string_view entry : SplitAt(directories, kDirectorySeparators)) {
+        if (entry.empty()) {
+            break;
+        }
+        roots.emplace_back(entry);
+    }
+    return roots;
+}
+
+}  // namespace trovine
