@@ -390,7 +390,8 @@ std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool
 void WordIndex::ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
                                 bool level0Only) {
     files.clear();
-    for (ItemListEntry& entry : *ListCodeItemsOf(word, level0Only)) {
+    const std::unique_ptr<ItemList> list = ListCodeItemsOf(word, level0Only);
+    for (ItemListEntry& entry : *list) {
         files.push_back(std::move(entry.path));
     }
 }
