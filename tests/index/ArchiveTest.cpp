@@ -40,19 +40,24 @@ TEST(Archive, WritesEveryLengthAndCountForm) {
         EXPECT_EQ(in.Remaining(), 0u);
     }
     EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Count(0xFFFE); }), Bytes().U16(0xFFFE).str());
-    EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Count(0xFFFF); }), Bytes().U16(0xFFFF).U32(0xFFFF).str());
-    EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Dword(0x01020304); out.Word(0x0506); out.Byte(7); }),
+    EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Count(0xFFFF); }),
+              Bytes().U16(0xFFFF).U32(0xFFFF).str());
+    EXPECT_EQ(Archived([](ArchiveWriter& out) {
+                  out.Dword(0x01020304);
+                  out.Word(0x0506);
+                  out.Byte(7);
+              }),
               Bytes().U32(0x01020304).U16(0x0506).U8(7).str());
 }
 
 TEST(Archive, ReaderRaisesInsteadOfReadingPastTheEnd) {
     const std::string cases[] = {
-        "",                                          // no byte at all
-        Bytes().U8(5).Text("abc"),                   // string shorter than its length
-        Bytes().U8(0xFF).U16(300).Text("x"),         // long form, few bytes
+        "",                                            // no byte at all
+        Bytes().U8(5).Text("abc"),                     // string shorter than its length
+        Bytes().U8(0xFF).U16(300).Text("x"),           // long form, few bytes
         Bytes().U8(0xFF).U16(0xFFFF).U32(0xFFFFFFFF),  // 4 GB claimed
-        Bytes().U8(0xFF).U16(0xFFFE),                // a form that is never written
-        Bytes().U8(0xFF).U8(1),                      // length cut inside its WORD
+        Bytes().U8(0xFF).U16(0xFFFE),                  // a form that is never written
+        Bytes().U8(0xFF).U8(1),                        // length cut inside its WORD
     };
     for (const std::string& bytes : cases) {
         ArchiveReader in(bytes, "db/Symbols.Idx");

@@ -51,10 +51,20 @@ TEST(LinkedItemFile, FlushWritesHeaderAndItemsInTheirLayout) {
     ASSERT_EQ(file.bytes.size(), 20u + 81920u);
     EXPECT_EQ(file.bytes.substr(0, 20), Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(3).str());
     EXPECT_EQ(file.bytes.substr(20, 60), Bytes()
-                                            .Zeros(20)
-                                            .U16(7).U16(0).U32(1).U32(0).U32(0x81).U32(0)
-                                            .U16(0xFFFF).U16(0).U32(0xFFFFFFFF).U32(2).U32(0x80000000u).U32(1)
-                                            .str());
+                                             .Zeros(20)
+                                             .U16(7)
+                                             .U16(0)
+                                             .U32(1)
+                                             .U32(0)
+                                             .U32(0x81)
+                                             .U32(0)
+                                             .U16(0xFFFF)
+                                             .U16(0)
+                                             .U32(0xFFFFFFFF)
+                                             .U32(2)
+                                             .U32(0x80000000u)
+                                             .U32(1)
+                                             .str());
     EXPECT_EQ(file.bytes.find_first_not_of('\0', 80), std::string::npos);  // unused slots are zero
 
     LinkedItemFile reloaded(file, 20);
@@ -151,10 +161,14 @@ TEST(LinkedItemFile, LoadRejectsBadHeaders) {
         {Bytes().U32(0x10000).U32(4096).U32(20).U32(1).U32(1).Text(block), "Illegal file format"},
         {Bytes().U32(0x10000).U32(4096).U32(16).U32(26215).U32(1), "File size limit exceeded"},
         {Bytes().U32(0x10000).U32(4096).U32(16).U32(0xFFFFFFFF).U32(1), "File size limit exceeded"},
-        {Bytes().U32(0x10000).U32(4096).U32(16).U32(2).U32(1).Text(block), "The database file 'memory' is damaged"},
-        {Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(0).Text(block), "The database file 'memory' is damaged"},
-        {Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(4097).Text(block), "The database file 'memory' is damaged"},
-        {Bytes().U32(0x10000).U32(4096).U32(16).U32(0).U32(1), "The database file 'memory' is damaged"},
+        {Bytes().U32(0x10000).U32(4096).U32(16).U32(2).U32(1).Text(block),
+         "The database file 'memory' is damaged"},
+        {Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(0).Text(block),
+         "The database file 'memory' is damaged"},
+        {Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(4097).Text(block),
+         "The database file 'memory' is damaged"},
+        {Bytes().U32(0x10000).U32(4096).U32(16).U32(0).U32(1),
+         "The database file 'memory' is damaged"},
     };
     for (const Case& c : cases) {
         MemoryStorageFile file(c.bytes);

@@ -13,14 +13,15 @@ namespace trovine {
 namespace {
 
 using testing::Bytes;
-using testing::IsolatedEnvironment;
-using testing::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testing::IsolatedEnvironment;
+using testing::TempDir;
 
 constexpr std::size_t kTablesOffset = 20 + 81920;
-const std::string kNewSettings = "\r\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\r\n0\r\n";
+const std::string kNewSettings =
+    "\r\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\r\n0\r\n";
 
 std::string MessageOf(const std::function<void()>& action) {
     try {
@@ -90,7 +91,7 @@ void WriteDatabase(const TempDir& dir, const std::string& itemFile,
 }
 
 class FakeScanner : public Scanner {
-public:
+  public:
     FakeScanner() { InstallScanner(this); }
     ~FakeScanner() override { InstallScanner(nullptr); }
     void ScanDirectories(WordIndex& index, const std::string& directories,
@@ -105,7 +106,7 @@ public:
 };
 
 class WordIndexTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<WordIndex> Open() { return WordIndex::Open(dir_ / "db"); }
     IsolatedEnvironment environment_;
     const TempDir& dir_ = environment_.dir();
@@ -125,9 +126,15 @@ TEST_F(WordIndexTest, NewDatabaseIsCreatedAndSavedInItsLayout) {
     }
     const std::string saved = dir_.Read("new/nested/db/Symbols.Idx");
     EXPECT_EQ(saved, Bytes()
-                         .U32(0x10000).U32(4096).U32(16).U32(1).U32(1)
+                         .U32(0x10000)
+                         .U32(4096)
+                         .U32(16)
+                         .U32(1)
+                         .U32(1)
                          .Zeros(81920)
-                         .U16(0).U32(0).U32(0)
+                         .U16(0)
+                         .U32(0)
+                         .U32(0)
                          .str());
 }
 
@@ -155,11 +162,19 @@ TEST_F(WordIndexTest, TablesAndWordListAreSavedByteForByte) {
         const std::string saved = dir.Read("db/Symbols.Idx");
         ASSERT_GT(saved.size(), kTablesOffset);
         EXPECT_EQ(saved.substr(0, 20), Bytes().U32(0x10000).U32(4096).U32(16).U32(1).U32(2).str());
-        EXPECT_EQ(saved.substr(20 + 20, 20), Bytes().U16(1).U16(0).U32(1).U32(0).U32(0x81).U32(0).str());
+        EXPECT_EQ(saved.substr(20 + 20, 20),
+                  Bytes().U16(1).U16(0).U32(1).U32(0).U32(0x81).U32(0).str());
         EXPECT_EQ(saved.substr(kTablesOffset), Bytes()
-                                                   .U16(1).Text(c.namePrefix).Text(c.path)
-                                                   .U32(1).U32(0x5F5E1000)
-                                                   .U32(1).U8(3).Text("abc").U32(1).U32(0x81)
+                                                   .U16(1)
+                                                   .Text(c.namePrefix)
+                                                   .Text(c.path)
+                                                   .U32(1)
+                                                   .U32(0x5F5E1000)
+                                                   .U32(1)
+                                                   .U8(3)
+                                                   .Text("abc")
+                                                   .U32(1)
+                                                   .U32(0x81)
                                                    .str());
         EXPECT_EQ(dir.Read("db/Symbols.txt"), "abc\t129\r\n");
     }
@@ -195,10 +210,14 @@ TEST_F(WordIndexTest, EnumeratesByPrefixPatternAndMask) {
     auto db = Open();
     const std::uint16_t file = db->RegisterFile("f.c");
     const std::vector<std::pair<std::string, CategoryFlags>> words = {
-        {"foo", FlagCode | FlagLevel0},       {"Foo", FlagCode | FlagNested},
-        {"ax", FlagCode},                     {"Zx", FlagComments | FlagLevel0},
-        {"_x", FlagStrings | FlagNested},     {"xabcx", FlagCode | FlagLevel0 | FlagClassName},
-        {"ABCD", FlagComments},               {"abstract", FlagCode | FlagLevel0},
+        {"foo", FlagCode | FlagLevel0},
+        {"Foo", FlagCode | FlagNested},
+        {"ax", FlagCode},
+        {"Zx", FlagComments | FlagLevel0},
+        {"_x", FlagStrings | FlagNested},
+        {"xabcx", FlagCode | FlagLevel0 | FlagClassName},
+        {"ABCD", FlagComments},
+        {"abstract", FlagCode | FlagLevel0},
         {"zero", 0},
     };
     for (const auto& [word, flags] : words) {
@@ -340,7 +359,8 @@ TEST_F(WordIndexTest, DueFullRescanRunsBeforeTheFirstLookup) {
     EXPECT_THAT(scanner.calls, ElementsAre("d:/src|" + std::string(WordIndex::kDefaultWildcards)));
     EXPECT_FALSE(db->NeedsRescan());
     EXPECT_FALSE(db->IsModified());
-    EXPECT_EQ(dir_.Read("db/Settings.txt"), "d:/src\r\n" + std::string(WordIndex::kDefaultWildcards) + "\r\n0\r\n");
+    EXPECT_EQ(dir_.Read("db/Settings.txt"),
+              "d:/src\r\n" + std::string(WordIndex::kDefaultWildcards) + "\r\n0\r\n");
     EXPECT_THAT(Paths(*db->ListCodeItemsOf("fresh", false)), ElementsAre("scanned.c"));
     EXPECT_THAT(*db->ListCodeItemsOf("old", false), IsEmpty());
     db->ScanFile("x.c");
@@ -378,9 +398,10 @@ TEST_F(WordIndexTest, FailedSaveStaysModifiedAndCanBeRetried) {
 TEST_F(WordIndexTest, SaveThatFailsOnDestructionIsLogged) {
     bool failWrites = false;
     {
-        auto db = WordIndex::Open(dir_ / "db", [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
-            return std::make_unique<testing::FaultyStorageFile>(std::move(real), failWrites);
-        });
+        auto db = WordIndex::Open(
+            dir_ / "db", [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
+                return std::make_unique<testing::FaultyStorageFile>(std::move(real), failWrites);
+            });
         failWrites = true;
     }
     EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("Error: Error when writing to file"));
@@ -422,7 +443,8 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
     const std::vector<Case> cases = {
         {"empty file", "", "Illegal file format"},
         {"short header", valid.substr(0, 12), "Illegal file format"},
-        {"wrong record size", Bytes().U32(0x10000).U32(4096).U32(20).U32(1).U32(1).Text(valid.substr(20)),
+        {"wrong record size",
+         Bytes().U32(0x10000).U32(4096).U32(20).U32(1).U32(1).Text(valid.substr(20)),
          "Illegal file format"},
         {"blocks past the offset limit", Bytes().U32(0x10000).U32(4096).U32(16).U32(40000).U32(1),
          "File size limit exceeded"},
@@ -430,34 +452,45 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
         {"no tables", valid.substr(0, kTablesOffset), "is damaged"},
         {"tables cut in a name", valid.substr(0, kTablesOffset + 4), "is damaged"},
         {"tables cut in a word", valid.substr(0, valid.size() - 3), "is damaged"},
-        {"file count past the end", ItemFile({}, Bytes().U16(0xFFFF).U32(0x7FFFFFFF)), "is damaged"},
-        {"more files than numbers", ItemFile({}, Bytes().U16(0xFFFF).U32(70000).Zeros(70000 * 5)), "is damaged"},
-        {"times do not match names", ItemFile({}, Bytes().U16(1).U8(1).Text("a").U32(2).U32(0).U32(0).U32(0)),
+        {"file count past the end", ItemFile({}, Bytes().U16(0xFFFF).U32(0x7FFFFFFF)),
          "is damaged"},
-        {"word count past the end", ItemFile({}, Bytes().U16(0).U32(0).U32(0xFFFFFFFF)), "is damaged"},
+        {"more files than numbers", ItemFile({}, Bytes().U16(0xFFFF).U32(70000).Zeros(70000 * 5)),
+         "is damaged"},
+        {"times do not match names",
+         ItemFile({}, Bytes().U16(1).U8(1).Text("a").U32(2).U32(0).U32(0).U32(0)), "is damaged"},
+        {"word count past the end", ItemFile({}, Bytes().U16(0).U32(0).U32(0xFFFFFFFF)),
+         "is damaged"},
         {"newest item past the items", ItemFile({{1, 1, 0}}, Tables({{"w", 2, 1}})), "is damaged"},
         {"newest item 0", ItemFile({{1, 1, 0}}, Tables({{"w", 0, 1}})), "is damaged"},
-        {"words out of order", ItemFile({{1, 1, 0}}, Tables({{"b", 1, 1}, {"a", 1, 1}})), "is damaged"},
+        {"words out of order", ItemFile({{1, 1, 0}}, Tables({{"b", 1, 1}, {"a", 1, 1}})),
+         "is damaged"},
         {"a word twice", ItemFile({{1, 1, 0}}, Tables({{"a", 1, 1}, {"a", 1, 1}})), "is damaged"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         WriteDatabase(dir, c.itemFile);
-        EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr(c.message)) << c.name;
+        EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr(c.message))
+            << c.name;
     }
     TempDir dir;
     WriteDatabase(dir, valid);
     ::unlink((dir / "db/Symbols.txt").c_str());
-    EXPECT_EQ(MessageOf([&] { WordIndex::Open(dir / "db"); }), "Cannot open file '" + dir / "db/Symbols.txt" + "'");
+    EXPECT_EQ(MessageOf([&] { WordIndex::Open(dir / "db"); }),
+              "Cannot open file '" + dir / "db/Symbols.txt" + "'");
     ::unlink((dir / "db/Settings.txt").c_str());
     EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr("Settings.txt'\n\n"));
 }
 
 TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
     // Items: 1 a.c; 2 links to itself; 3 -> 1; 4 in file 9 (none) -> 3; 5 links forward to 6.
-    const std::string itemFile = ItemFile(
-        {{1, 1 | 0x80, 0}, {2, 1 | 0x80, 2}, {2, 1 | 0x80, 1}, {9, 1 | 0x80, 3}, {1, 1 | 0x80, 6}, {2, 1 | 0x80, 0}},
-        Tables({{"cycle", 2, 1}, {"forward", 5, 1}, {"lost", 4, 1}}));
+    const std::string itemFile =
+        ItemFile({{1, 1 | 0x80, 0},
+                  {2, 1 | 0x80, 2},
+                  {2, 1 | 0x80, 1},
+                  {9, 1 | 0x80, 3},
+                  {1, 1 | 0x80, 6},
+                  {2, 1 | 0x80, 0}},
+                 Tables({{"cycle", 2, 1}, {"forward", 5, 1}, {"lost", 4, 1}}));
     WriteDatabase(dir_, itemFile, "cycle\t1\r\nforward\t1\r\nlost\t1\r\n");
     auto db = Open();
     EXPECT_THAT(Paths(*db->ListCodeItemsOf("cycle", false)), ElementsAre("b.c"));

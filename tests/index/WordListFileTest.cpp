@@ -18,7 +18,8 @@ std::string WordAt(WordListReader& reader, std::uint64_t position) {
 // Every word of the file from position on.
 std::vector<std::string> WordsFrom(WordListReader& reader, std::uint64_t position) {
     std::vector<std::string> words;
-    for (auto line = reader.ReadLine(position); !line.text.empty(); line = reader.ReadLine(line.next)) {
+    for (auto line = reader.ReadLine(position); !line.text.empty();
+         line = reader.ReadLine(line.next)) {
         words.emplace_back(SplitWordLine(line.text).first);
     }
     return words;
@@ -43,8 +44,9 @@ TEST(WordList, SplitsLinesIntoWordAndFlags) {
         CategoryFlags flags;
     };
     const Case cases[] = {
-        {"abc\t129", "abc", 129},  {"abc\t-1", "abc", 0xFFFFFFFF}, {"abc", "abc", 0},
-        {"abc\t 12x", "abc", 12},  {"abc\t", "abc", 0},            {"a\tb\t3", "a", 0},
+        {"abc\t129", "abc", 129}, {"abc\t-1", "abc", 0xFFFFFFFF},
+        {"abc", "abc", 0},        {"abc\t 12x", "abc", 12},
+        {"abc\t", "abc", 0},      {"a\tb\t3", "a", 0},
     };
     for (const Case& c : cases) {
         const auto [word, flags] = SplitWordLine(c.line);
@@ -55,7 +57,8 @@ TEST(WordList, SplitsLinesIntoWordAndFlags) {
 
 TEST(WordList, PrefixSearchFindsTheFirstWordNotBelowThePrefix) {
     TempDir dir;
-    dir.Write("Symbols.txt", "_x\t1\r\nab\t1\r\nabc\t1\r\nAbd\t1\r\nabd\t1\r\nFoo\t1\r\nfoo\t1\r\nZx\t1\r\n");
+    dir.Write("Symbols.txt",
+              "_x\t1\r\nab\t1\r\nabc\t1\r\nAbd\t1\r\nabd\t1\r\nFoo\t1\r\nfoo\t1\r\nZx\t1\r\n");
     WordListReader reader(dir / "Symbols.txt");
     reader.Open();
     struct Case {
@@ -63,9 +66,8 @@ TEST(WordList, PrefixSearchFindsTheFirstWordNotBelowThePrefix) {
         const char* word;  // "" = the end of the list
     };
     const Case cases[] = {
-        {"_", "_x"}, {"a", "ab"},    {"AB", "ab"},  {"abc", "abc"}, {"abd", "Abd"},
-        {"fo", "Foo"}, {"FOO", "Foo"}, {"g", "Zx"}, {"zx", "Zx"},   {"zzz", ""},
-        {"\x01", "_x"},
+        {"_", "_x"},    {"a", "ab"}, {"AB", "ab"}, {"abc", "abc"}, {"abd", "Abd"}, {"fo", "Foo"},
+        {"FOO", "Foo"}, {"g", "Zx"}, {"zx", "Zx"}, {"zzz", ""},    {"\x01", "_x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WordAt(reader, reader.FindPrefix(c.prefix)), c.word) << c.prefix;

@@ -10,10 +10,12 @@ namespace trovine {
 namespace {
 
 TEST(CompareWords, FoldsCaseThenPutsUpperCaseFirst) {
-    std::vector<std::string> words = {"foo", "zx", "_x", "Foo", "ax", "Zx", "fo", "FOO", "a_", "ab", "\xe9"};
+    std::vector<std::string> words = {"foo", "zx",  "_x", "Foo", "ax",  "Zx",
+                                      "fo",  "FOO", "a_", "ab",  "\xe9"};
     std::sort(words.begin(), words.end(),
               [](const std::string& a, const std::string& b) { return CompareWords(a, b) < 0; });
-    const std::vector<std::string> expected = {"_x", "a_", "ab", "ax", "fo", "FOO", "Foo", "foo", "Zx", "zx", "\xe9"};
+    const std::vector<std::string> expected = {"_x",  "a_",  "ab", "ax", "fo",  "FOO",
+                                               "Foo", "foo", "Zx", "zx", "\xe9"};
     EXPECT_EQ(words, expected);
     EXPECT_EQ(CompareWords("abc", "abc"), 0);
 }
@@ -32,11 +34,21 @@ TEST(MatchesPattern, SplitsAtStarsAndIgnoresCase) {
         bool matches;
     };
     const Case cases[] = {
-        {"xxABCyy\t1", "*abc", true},   {"abc\t1", "*abc", true},      {"ab\t1", "*abc", false},
-        {"abstract\t1", "ab*", true},   {"xab\t1", "ab*", false},      {"ax\t1", "a*1", true},
-        {"ax\t2", "a*1", false},        {"anything", "", true},        {"abc", "ab", true},
-        {"a-b-c", "a*b*c", true},       {"a-c-b", "a*b*c", false},     {"aXbX", "a**b", true},
-        {"", "*", true},                {"", "a", false},              {"abab", "ab*ab", true},
+        {"xxABCyy\t1", "*abc", true},
+        {"abc\t1", "*abc", true},
+        {"ab\t1", "*abc", false},
+        {"abstract\t1", "ab*", true},
+        {"xab\t1", "ab*", false},
+        {"ax\t1", "a*1", true},
+        {"ax\t2", "a*1", false},
+        {"anything", "", true},
+        {"abc", "ab", true},
+        {"a-b-c", "a*b*c", true},
+        {"a-c-b", "a*b*c", false},
+        {"aXbX", "a**b", true},
+        {"", "*", true},
+        {"", "a", false},
+        {"abab", "ab*ab", true},
         {"aba", "ab*ab", false},
     };
     for (const Case& c : cases) {
