@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "index/LinkedItemFile.h"
 #include "tests/index/IndexTestSupport.h"
 
@@ -145,6 +147,54 @@ TEST(LinkedItemFile, FailedFlushKeepsEverythingForTheNextOne) {
     reloaded.Load();
     EXPECT_EQ(reloaded.ItemCount(), 2 * kPerBlock + 5);
     EXPECT_EQ(reloaded.At(2 * kPerBlock + 4).record.flags, 2 * kPerBlock + 4);
+}
+
+TEST(LinkedItemFile, FailedAppendLeavesTheStoreAsItWas) {
+    MemoryStorageFile file;
+    LinkedItemFile items(file, 1);
+    items.Reset();
+    for (std::uint32_t n = 1; n < kPerBlock; ++n) {
+        items.Append(Record(n), n - 1);
+    }
+    file.failWrites = true;  // the next item needs block 1, which evicts block 0
+    EXPECT_THROW(items.Append(Record(kPerBlock), 7), MessageException);
+    EXPECT_EQ(items.ItemCount(), kPerBlock);
+    EXPECT_EQ(items.BlockCount(), 1u);
+    file.failWrites = false;
+    EXPECT_EQ(items.Append(Record(kPerBlock), 7), kPerBlock);
+    EXPECT_EQ(items.At(kPerBlock - 1).link, kPerBlock - 2);
+    EXPECT_EQ(items.At(kPerBlock).link, 7u);
+}
+
+// A store whose blocks fill the whole offset range refuses a further block up front,
+// instead of growing into a database that could no longer be saved.
+TEST(LinkedItemFile, RefusesABlockPastTheOffsetLimit) {
+    class FullStorage final : public StorageFile {
+      public:
+        const std::string& Path() const override { return path_; }
+        void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
+            std::memset(buffer, 0, size);
+            if (offset == 0) {
+                const std::string header =
+                    Bytes().U32(0x10000).U32(4096).U32(16).U32(26214).U32(26214 * 4096);
+                std::memcpy(buffer, header.data(), header.size());
+            }
+        }
+        void Write(std::uint64_t, const void*, std::size_t) override { ++writes; }
+        std::uint64_t Length() override { return 20 + 26214ull * 81920; }
+        int writes = 0;
+
+      private:
+        std::string path_ = "full";
+    };
+    FullStorage file;
+    LinkedItemFile items(file, 20);
+    items.Load();
+    EXPECT_EQ(items.TablesOffset(), 20 + 26214ull * 81920);
+    ExpectMessage([&] { items.Append(Record(1), 0); }, "File size limit exceeded");
+    EXPECT_EQ(items.ItemCount(), 26214u * 4096);
+    EXPECT_EQ(items.BlockCount(), 26214u);
+    EXPECT_EQ(file.writes, 0);
 }
 
 TEST(LinkedItemFile, LoadRejectsBadHeaders) {

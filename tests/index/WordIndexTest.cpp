@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,14 @@ TEST_F(WordIndexTest, NewDatabaseIsCreatedAndSavedInItsLayout) {
                          .U32(0)
                          .U32(0)
                          .str());
+}
+
+TEST_F(WordIndexTest, DatabaseThatCannotBeCreatedLeavesNoItemFileBehind) {
+    ::mkdir((dir_ / "db").c_str(), 0755);
+    ::mkdir((dir_ / "db/Settings.txt").c_str(), 0755);  // in the way of the settings file
+    EXPECT_THAT(MessageOf([&] { Open(); }),
+                HasSubstr("Cannot open file '" + dir_ / "db/Settings.txt"));
+    EXPECT_FALSE(FileExists(dir_ / "db/Symbols.Idx"));
 }
 
 TEST_F(WordIndexTest, TablesAndWordListAreSavedByteForByte) {
