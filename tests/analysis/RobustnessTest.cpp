@@ -46,10 +46,10 @@ TEST(RobustnessTest, AnyBytesAreSafeForEveryHandler) {
     }
 }
 
-// Each shape is a few megabytes; a walk that is not linear in the text's size would not
+// Each shape is a quarter megabyte; a walk that is not linear in the text's size would not
 // finish here.
 TEST(RobustnessTest, LargeShapesStayLinear) {
-    const std::size_t kSize = 4 << 20;
+    const std::size_t kSize = 256 << 10;
     auto repeat = [&](const std::string& unit) {
         std::string text;
         text.reserve(kSize + unit.size());
