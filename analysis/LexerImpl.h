@@ -275,8 +275,10 @@ private:
                 if (newlineStop) {
                     return kWhiteSpaceWithNewline;
                 }
-            } else if (const std::size_t n = kCpp ? ContinuationLength(p_, s_.end) : 0) {
-                passContinuation(n);
+            } else if (kCpp && ContinuationLength(p_, s_.end) != 0) {
+                while (const std::size_t n = ContinuationLength(p_, s_.end)) {
+                    passContinuation(n);
+                }
             } else {
                 break;
             }
