@@ -193,13 +193,14 @@ public:
         }
     }
 
-    // Registers path when needed and, when its time differs from the recorded one,
-    // starts reading it. Never raises for a file's own failure: that is kept in order
-    // with the other files' failures.
+    // Registers path (as given: on Linux "\\" is a legal byte of a file name, so the
+    // walker's paths are never rewritten) when needed and, when its time differs from the recorded
+    // one, starts reading it. Never raises for a file's own failure: that is kept in order with the
+    // other files' failures.
     void Visit(const std::string& path, std::uint32_t time) {
         ++driver_.counts_.visited;
         PendingFile file;
-        file.path = ToForwardSlashes(path);
+        file.path = path;
         file.time = time;
         try {
             if (!Register(file)) {
@@ -389,8 +390,10 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
 
 void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
     IsEndContextWord("");
+    // A path from outside may use "\\" as separator.
+    const std::string file = ToForwardSlashes(path);
     Session session(*this, index, 0);
-    session.Visit(path, FileModificationTime(ToForwardSlashes(path)));
+    session.Visit(file, FileModificationTime(file));
     session.Finish();
     if (!session.Failures().empty()) {
         RaiseMessage(session.Failures().front());
