@@ -317,7 +317,8 @@ TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
 
 TEST(Trv, ScansATreeOfAwkwardFiles) {
     Sandbox box;
-    box.Write("src/binary.c", std::string("int bin\0ary;\x01\x02\xff\n", 18));
+    constexpr char kBinary[] = "int bin\0ary;\x01\x02\xff\n";
+    box.Write("src/binary.c", std::string(kBinary, sizeof kBinary - 1));
     box.Write("src/empty.c", "");
     box.Write("src/with blank.c", "int awkward;\n");
     box.Write("src/quote'\".c", "int awkward;\n");
