@@ -284,23 +284,21 @@ int RunItems(WordIndex& index, const Options& options, Output& out) {
     const CategoryFlags mask = options.categories.Mask();
     bool found = false;
     bool failed = false;
-    for (const std::string& file : FileList(index, options.text, mask, index.GetWildcards())) {
-        std::vector<Occurrence> items;
-        try {
-            items = CollectFileItems(file, options.text, mask, createScanner);
-        } catch (const MessageException& e) {
+    CollectItemsOfFiles(
+        FileList(index, options.text, mask, index.GetWildcards()), options.text, mask,
+        createScanner, ScanDriver::DefaultWorkerThreads(),
+        [&](const std::string&, std::vector<Occurrence>& items) {
+            for (const Occurrence& occurrence : items) {
+                out.Line(options.json ? ItemJson(occurrence) : ItemLine(occurrence));
+            }
+            found = found || !items.empty();
+        },
+        [&](const std::string& message) {
             // As when the item list expands the file: logged, and the other files go on.
-            LogError(e.text());
-            PrintError(e.text());
+            LogError(message);
+            PrintError(message);
             failed = true;
-            continue;
-        }
-        SortItems(items);
-        for (const Occurrence& occurrence : items) {
-            out.Line(options.json ? ItemJson(occurrence) : ItemLine(occurrence));
-        }
-        found = found || !items.empty();
-    }
+        });
     if (found) {
         return kFound;
     }

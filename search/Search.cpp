@@ -1,11 +1,15 @@
 #include "search/Search.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "Utils/ErrorReport.h"
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
 #include "Utils/TextUtil.h"
+#include "analysis/EndContextWords.h"
 #include "index/WordMatch.h"
 #include "scan/DirectoryWalker.h"
 
@@ -115,6 +119,62 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
         RaiseMessage(FormatText("%s: error: %s", path.c_str(), e.text().c_str()));
     }
     return items;
+}
+
+namespace {
+
+struct FileItems {
+    std::vector<Occurrence> items;
+    std::string failure;
+};
+
+FileItems SortedFileItems(const std::string& path, std::string_view word, CategoryFlags mask,
+                          const HandlerFactory& handlers) {
+    FileItems result;
+    try {
+        result.items = CollectFileItems(path, word, mask, handlers);
+        SortItems(result.items);
+    } catch (const MessageException& e) {
+        result.failure = e.text();
+    }
+    return result;
+}
+
+}  // namespace
+
+void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view word,
+                         CategoryFlags mask, const HandlerFactory& handlers, unsigned threads,
+                         const FileItemsSink& found, const FileFailureSink& failed) {
+    const auto deliver = [&](const std::string& file, FileItems& result) {
+        if (result.failure.empty()) {
+            found(file, result.items);
+        } else {
+            failed(result.failure);
+        }
+    };
+    if (threads == 0) {
+        for (const std::string& file : files) {
+            FileItems result = SortedFileItems(file, word, mask, handlers);
+            deliver(file, result);
+        }
+        return;
+    }
+    // The handlers read this list on first use; read it here, before any worker runs.
+    IsEndContextWord("");
+    std::vector<std::promise<FileItems>> results(files.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < threads; ++i) {
+        workers.emplace_back([&] {
+            for (std::size_t n = next++; n < files.size(); n = next++) {
+                results[n].set_value(SortedFileItems(files[n], word, mask, handlers));
+            }
+        });
+    }
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        FileItems result = results[n].get_future().get();
+        deliver(files[n], result);
+    }
 }
 
 void SortItems(std::vector<Occurrence>& items) {

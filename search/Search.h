@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,16 @@ struct Occurrence {
 // failure raises "<path>: error: <message>".
 std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
                                          CategoryFlags mask, const HandlerFactory& handlers);
+
+// The occurrences of word in each of files (CollectFileItems, then SortItems), read and
+// split on up to threads worker threads (0: on the calling thread). On the calling
+// thread, in the order of files, each file's items go to found, or its failure's
+// message to failed. The handler factory must be safe to call from several threads.
+using FileItemsSink = std::function<void(const std::string& file, std::vector<Occurrence>& items)>;
+using FileFailureSink = std::function<void(const std::string& message)>;
+void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view word,
+                         CategoryFlags mask, const HandlerFactory& handlers, unsigned threads,
+                         const FileItemsSink& found, const FileFailureSink& failed);
 
 // Sorts as the item list shows a file's occurrences: by "context" (missing counts as
 // empty), then "file", then "line"; texts byte-wise. Equal items keep their order.

@@ -220,3 +220,38 @@ TEST(SortItems, OrdersByContextThenFileThenLine) {
 
 }  // namespace
 }  // namespace trovine
+
+namespace trovine {
+namespace {
+
+TEST(CollectItemsOfFiles, DeliversEachFileInOrderOnAnyNumberOfThreads) {
+    TempDir dir;
+    std::vector<std::string> files;
+    Strings expected;
+    for (int n = 0; n < 40; ++n) {
+        const std::string line = std::to_string(n);
+        files.push_back(
+            dir.Write("f" + line + ".cpp",
+                      n % 13 == 5 ? "word BOOM" : "x\n\nword@81 " + line + "\n#ctx A\nword"));
+        expected.push_back(n % 13 == 5 ? "failed: " + files.back() + ": error: bad token"
+                                       : files.back() + ": 3||word@81 " + line + " 5|A@4|word");
+    }
+    for (const unsigned threads : {0u, 3u}) {
+        SCOPED_TRACE(threads);
+        Strings delivered;
+        CollectItemsOfFiles(
+            files, "word", 7, FakeHandler::Create, threads,
+            [&](const std::string& file, std::vector<Occurrence>& items) {
+                std::string line = file + ":";
+                for (const std::string& item : Describe(items)) {
+                    line += " " + item.substr(0, item.rfind('|'));
+                }
+                delivered.push_back(line);
+            },
+            [&](const std::string& message) { delivered.push_back("failed: " + message); });
+        EXPECT_EQ(delivered, expected);
+    }
+}
+
+}  // namespace
+}  // namespace trovine
