@@ -20,7 +20,9 @@
 
 namespace trovine {
 
-// A string value read through a buffer of limited size.
+// A string value read through a buffer of limited size. A value of exactly
+// bufferSize - 1 bytes fills the buffer without being truncated; callers that treat a
+// full buffer as an error test text.size().
 struct IniValue {
     std::string text;
     bool truncated = false;  // the value (or default) was longer than the buffer allowed

@@ -1,0 +1,142 @@
+#include "analysis/LanguageScanners.h"
+
+#include <array>
+#include <string>
+
+namespace trovine {
+
+template <Language L>
+void LanguageScanner<L>::attach(const char* begin, const char* end) {
+    nested_.reset();
+    Stream::start(begin, end);
+    settle();
+}
+
+template <Language L>
+void LanguageScanner<L>::next() {
+    if (nested_) {
+        nested_->next();
+        if (nested_->hasToken()) {
+            return;
+        }
+        nested_.reset();
+    }
+    Stream::advance();
+    settle();
+}
+
+template <Language L>
+void LanguageScanner<L>::settle() {
+    for (; Stream::hasToken(); Stream::advance()) {
+        const TokenKind kind = Stream::kind();
+        if (kind == kIdentifier || kind == kIntegerLiteral) {
+            return;
+        }
+        if (kind == kStringLiteral || kind == kComment) {
+            const Token& token = Stream::token();
+            const ScannerContext context{Stream::contextStart(), Stream::contextEnd(),
+                                         Stream::contextLine()};
+            nested_.emplace(token.start, token.end, Stream::flags() & ~FlagCode, token.line,
+                            token.lineStart, context);
+            if (nested_->hasToken()) {
+                return;
+            }
+            nested_.reset();
+        }
+    }
+}
+
+template <Language L>
+const char* LanguageScanner<L>::tokenStart() const {
+    return nested_ ? nested_->tokenStart() : Stream::tokenStart();
+}
+
+template <Language L>
+const char* LanguageScanner<L>::tokenEnd() const {
+    return nested_ ? nested_->tokenEnd() : Stream::tokenEnd();
+}
+
+template <Language L>
+const char* LanguageScanner<L>::lineStart() const {
+    return nested_ ? nested_->lineStart() : Stream::lineStart();
+}
+
+template <Language L>
+int LanguageScanner<L>::line() const {
+    return nested_ ? nested_->line() : Stream::line();
+}
+
+template <Language L>
+CategoryFlags LanguageScanner<L>::flags() const {
+    return nested_ ? nested_->flags() : Stream::flags();
+}
+
+template class LanguageScanner<Language::Cpp>;
+template class LanguageScanner<Language::Java>;
+
+namespace {
+
+enum class Handler { Cpp, Java, Basic, Text };
+
+// The extension of the file name part, from its last "." on, in lower case ("" when none).
+std::string LowerCaseExtension(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::string_view name =
+        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return extension;
+}
+
+Handler HandlerFor(std::string_view fileName) {
+    struct Choice {
+        std::string_view extension;
+        Handler handler;
+    };
+    static constexpr std::array<Choice, 12> kChoices = {{
+        {".c", Handler::Cpp},
+        {".cpp", Handler::Cpp},
+        {".cxx", Handler::Cpp},
+        {".h", Handler::Cpp},
+        {".hpp", Handler::Cpp},
+        {".inl", Handler::Cpp},
+        {".inc", Handler::Cpp},
+        {"", Handler::Cpp},
+        {".java", Handler::Java},
+        {".bas", Handler::Basic},
+        {".cls", Handler::Basic},
+        {".frm", Handler::Basic},
+    }};
+    const std::string extension = LowerCaseExtension(fileName);
+    for (const Choice& choice : kChoices) {
+        if (choice.extension == extension) {
+            return choice.handler;
+        }
+    }
+    return Handler::Text;
+}
+
+}  // namespace
+
+std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    switch (HandlerFor(fileName)) {
+        case Handler::Cpp:
+            return std::make_unique<CppScanner>(begin, end);
+        case Handler::Java:
+            return std::make_unique<JavaScanner>(begin, end);
+        case Handler::Basic:
+            return std::make_unique<BasicScanner>(begin, end);
+        case Handler::Text:
+            break;
+    }
+    return std::make_unique<TextScanner>(begin, end, FlagCode | FlagLevel0);
+}
+
+}  // namespace trovine

@@ -1,0 +1,52 @@
+// SourceScanner: the interface of every language handler. A handler walks the text of
+// one file and stops at each word, telling where the word lies, on which line, in which
+// categories and inside which context (the header of the enclosing definition).
+// All pointers point into the caller's text, which must outlive the handler and stay
+// unchanged; the word is the byte range [tokenStart(), tokenEnd()), never a copy.
+//
+// Protocol: a handler from createScanner already stands on the first word (or on none);
+// while hasToken(): read the word, flags(), line() and the context as needed, then next().
+// init, reset and next may raise MessageException with a tokenizer error; the caller then
+// discards the handler.
+#pragma once
+
+#include <string_view>
+
+#include "Utils/CategoryFlags.h"
+
+namespace trovine {
+
+class SourceScanner {
+public:
+    SourceScanner() = default;
+    SourceScanner(const SourceScanner&) = default;
+    SourceScanner& operator=(const SourceScanner&) = default;
+    virtual ~SourceScanner() = default;
+
+    // Attaches to the text [begin, end) and moves to the first word.
+    virtual void init(const char* begin, const char* end) = 0;
+    // init again with the stored begin and end.
+    virtual void reset() = 0;
+    // True while the handler stands on a word.
+    virtual bool hasToken() const = 0;
+    virtual void next() = 0;
+    virtual const char* tokenStart() const = 0;
+    virtual const char* tokenEnd() const = 0;
+    // The first byte of the line on which the word lies.
+    virtual const char* lineStart() const = 0;
+    // The 1-based line number of the word.
+    virtual int line() const { return 1; }
+    virtual CategoryFlags flags() const { return 0; }
+    // The context text [contextStart(), contextEnd()) and the line it starts on; both
+    // pointers are null when the word has no context.
+    virtual const char* contextStart() const { return nullptr; }
+    virtual const char* contextEnd() const { return nullptr; }
+    virtual int contextLine() const { return 1; }
+
+    // The current word. REQUIRES: hasToken().
+    std::string_view word() const {
+        return {tokenStart(), static_cast<std::size_t>(tokenEnd() - tokenStart())};
+    }
+};
+
+}  // namespace trovine

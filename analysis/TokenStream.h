@@ -1,0 +1,91 @@
+// Token streams: CppTokenStream (the C/C++ family) and JavaTokenStream deliver every
+// token of a text in order, white space and comments included, with its kind, bytes,
+// line, the nesting depth after it (+1 per "(", -1 per ")", +2 per "{", -2 per "}";
+// it may go negative in unbalanced text), the "class" flags, the category flags of
+// the token and the context of its enclosing definition.
+//
+// As a SourceScanner a token stream stops at every token; CppScanner and JavaScanner
+// build the word walk on it. The stream reads the caller's text in place and never
+// copies it; the text must outlive the stream. Streams are cheap to copy: a copy is an
+// independent lookahead.
+//
+// In C/C++, inside a preprocessor line after the directive's name, the stream reads in
+// newline-stop mode (the line's end arrives as kWhiteSpaceWithNewline) and the depth
+// stays unchanged.
+#pragma once
+
+#include <string>
+
+#include "analysis/ContextTracker.h"
+#include "analysis/SourceScanner.h"
+
+namespace trovine {
+
+template <Language L>
+class TokenStream : public SourceScanner {
+public:
+    TokenStream() = default;
+    // Attaches to [begin, end) and reads the first token.
+    TokenStream(const char* begin, const char* end) { start(begin, end); }
+
+    void init(const char* begin, const char* end) override { start(begin, end); }
+    void reset() override { start(begin_, end_); }
+    bool hasToken() const override { return token_.kind != kUndefined; }
+    void next() override { advance(); }
+    const char* tokenStart() const override { return hasToken() ? token_.start : nullptr; }
+    const char* tokenEnd() const override { return hasToken() ? token_.end : nullptr; }
+    const char* lineStart() const override { return token_.lineStart; }
+    int line() const override { return token_.line; }
+    // The category flags of the current token. For an identifier that follows "class"
+    // this looks ahead to the next significant token.
+    CategoryFlags flags() const override;
+    const char* contextStart() const override { return tracker_.contextStart(); }
+    const char* contextEnd() const override { return tracker_.contextEnd(); }
+    int contextLine() const override { return tracker_.contextLine(); }
+
+    TokenKind kind() const { return token_.kind; }
+    int depth() const { return token_.depth; }
+    // The current identifier is "class"; the identifier before it was "class".
+    bool isClass() const { return isClass_; }
+    bool previousWasClass() const { return previousWasClass_; }
+    const Token& token() const { return token_; }
+    const char* textBegin() const { return begin_; }
+    const char* textEnd() const { return end_; }
+
+    // The current token's bytes with line continuations removed.
+    std::string text() const requires(L == Language::Cpp) {
+        return token_.continued ? RemoveLineContinuations(token_.bytes())
+                                : std::string(token_.bytes());
+    }
+
+    bool inDirectiveBody() const requires(L == Language::Cpp) { return tracker_.inDirectiveBody(); }
+
+    // The kind of the next token that is not white space or a comment (kUndefined at
+    // the end of the text); the stream itself does not move.
+    TokenKind nextSignificantKind() const;
+
+protected:
+    void start(const char* begin, const char* end);
+    // Moves to the next token (kUndefined at the end of the text).
+    void advance();
+
+private:
+    const char* begin_ = nullptr;
+    const char* end_ = nullptr;
+    LexerState lexer_;
+    Token token_;
+    bool isClass_ = false;
+    bool previousWasClass_ = false;
+    ContextTracker<L> tracker_;
+};
+
+using CppTokenStream = TokenStream<Language::Cpp>;
+using JavaTokenStream = TokenStream<Language::Java>;
+
+// The display text of the bytes [start, end): their C/C++ tokens with every run of white
+// space and comments turned into one blank, and leading blanks dropped on request.
+// A range ending in white space keeps one trailing blank («void CFoo::Bar »).
+// Raises the tokenizer's errors for a range that does not lex.
+std::string contextText(const char* start, const char* end, bool dropLeadingBlanks);
+
+}  // namespace trovine

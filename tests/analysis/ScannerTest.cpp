@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/LanguageScanners.h"
+#include "tests/analysis/WordListing.h"
+
+namespace trovine {
+namespace {
+
+using ::testing::ElementsAreArray;
+using testing::ListWords;
+
+enum class Kind { Cpp, Java, Basic, Text };
+
+Kind KindOf(const SourceScanner& scanner) {
+    if (dynamic_cast<const CppScanner*>(&scanner)) {
+        return Kind::Cpp;
+    }
+    if (dynamic_cast<const JavaScanner*>(&scanner)) {
+        return Kind::Java;
+    }
+    return dynamic_cast<const BasicScanner*>(&scanner) ? Kind::Basic : Kind::Text;
+}
+
+TEST(CreateScannerTest, ChoosesTheHandlerByExtension) {
+    const std::pair<const char*, Kind> kCases[] = {
+        {"README", Kind::Cpp},
+        {"src/a.c", Kind::Cpp},
+        {"a.CPP", Kind::Cpp},
+        {"a.cxx", Kind::Cpp},
+        {"a.h", Kind::Cpp},
+        {"a.Hpp", Kind::Cpp},
+        {"a.inl", Kind::Cpp},
+        {"a.inc", Kind::Cpp},
+        {"dir.d/Makefile", Kind::Cpp},
+        {"C:\\src.v2\\main", Kind::Cpp},
+        {"App.java", Kind::Java},
+        {"Form1.FRM", Kind::Basic},
+        {"m.bas", Kind::Basic},
+        {"c.cls", Kind::Basic},
+        {"a.TXT", Kind::Text},
+        {"a.rc", Kind::Text},
+        {"a.tli", Kind::Text},
+        {"a.tlh", Kind::Text},
+        {"a.cpp.bak", Kind::Text},
+        {".profile", Kind::Text},
+        {"a.", Kind::Text},
+    };
+    const std::string text = "x";
+    for (const auto& [name, kind] : kCases) {
+        const auto scanner = createScanner(name, text);
+        EXPECT_EQ(KindOf(*scanner), kind) << name;
+        EXPECT_EQ(scanner->word(), "x") << name;
+    }
+}
+
+struct WordsCase {
+    const char* name;
+    const char* fileName;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+void PrintTo(const WordsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WordsTest : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(WordsTest, ListsWordsWithLinesFlagsAndContexts) {
+    const WordsCase& c = GetParam();
+    EXPECT_THAT(ListWords(c.fileName, c.text), ElementsAreArray(c.words));
+}
+
+const WordsCase kWordsCases[] = {
+    {"TextWordsSkipLeadingDigits",
+     "a.txt",
+     "foo_1 2bar x9",
+     {"foo_1@1 Code|Level0", "bar@1 Code|Level0", "x9@1 Code|Level0"}},
+    {"TextNationalLetterSpoilsTheRun",
+     "a.txt",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e9x_y ab\xe4 z",
+     {"_y@1 Code|Level0", "z@1 Code|Level0"}},
+    {"TextCountsOnlyLineFeeds",
+     "a.txt",
+     "a\r\nb\rc\n\rd",
+     {"a@1 Code|Level0", "b@2 Code|Level0", "c@2 Code|Level0", "d@3 Code|Level0"}},
+    {"EmptyText", "a.cpp", "", {}},
+    {"CodeStringAndComment",
+     "a.cpp",
+     "x = \"hello world\"; // note",
+     {"x@1 Code|Level0", "hello@1 Strings|Level0", "world@1 Strings|Level0",
+      "note@1 Comments|Level0"}},
+    {"CharLiteralHasNoWords", "a.cpp", "int a = 'b';", {"int@1 Code|Level0", "a@1 Code|Level0"}},
+    {"NumbersAreWords", "a.cpp", "n = 0x1F;", {"n@1 Code|Level0", "0x1F@1 Code|Level0"}},
+    {"CommentWordsKeepTheirLines",
+     "a.cpp",
+     "\n\n/* one\r\ntwo\nthree */ x",
+     {"one@3 Comments|Level0", "two@4 Comments|Level0", "three@5 Comments|Level0",
+      "x@5 Code|Level0"}},
+    {"EmptyLiteralsAndCommentsAreSkipped", "a.java", "\"\" /**/ /* 1 */ a", {"a@1 Code|Level0"}},
+    {"JavaStringAndComment",
+     "A.java",
+     "s = \"ab cd\"; /* x */",
+     {"s@1 Code|Level0", "ab@1 Strings|Level0", "cd@1 Strings|Level0", "x@1 Comments|Level0"}},
+    {"BasicProcedureContext",
+     "Form1.frm",
+     "Private Sub Foo(x)\ny = 1\nEnd Sub\nz = 2",
+     {"Private@1 Code|Level0", "Sub@1 Code|Level0", "Foo@1 Code|Level0 {Sub Foo@1}",
+      "x@1 Code|Level0 {Sub Foo@1}", "y@2 Code|Level0 {Sub Foo@1}", "End@3 Code|Level0 {Sub Foo@1}",
+      "Sub@3 Code|Level0", "z@4 Code|Level0"}},
+    {"BasicExitSubKeepsTheProcedure",
+     "m.bas",
+     "function F\nexit sub\nEND FUNCTION\nfunction G\n",
+     {"function@1 Code|Level0", "F@1 Code|Level0 {function F@1}",
+      "exit@2 Code|Level0 {function F@1}", "sub@2 Code|Level0 {function F@1}",
+      "END@3 Code|Level0 {function F@1}", "FUNCTION@3 Code|Level0", "function@4 Code|Level0",
+      "G@4 Code|Level0 {function G@4}"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scanners, WordsTest, ::testing::ValuesIn(kWordsCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ScannerTest, ResetWalksTheSameWordsAgain) {
+    const std::pair<const char*, std::string> kFiles[] = {
+        {"a.cpp", "void f() { /* a b */ \"c\"; }"},
+        {"a.bas", "x\nSub A\ny"},
+        {"a.txt", "p q\nr"},
+    };
+    for (const auto& [name, text] : kFiles) {
+        const auto scanner = createScanner(name, text);
+        const std::vector<std::string> first = ListWords(*scanner);
+        scanner->reset();
+        EXPECT_EQ(ListWords(*scanner), first) << name;
+    }
+}
+
+TEST(ScannerTest, InitAttachesToANewText) {
+    const std::string first = "/* a */ b";
+    const std::string second = "c d";
+    CppScanner scanner(first.data(), first.data() + first.size());
+    ASSERT_EQ(scanner.word(), "a");
+    scanner.init(second.data(), second.data() + second.size());
+    EXPECT_THAT(ListWords(scanner), ElementsAreArray({"c@1 Code|Level0", "d@1 Code|Level0"}));
+
+    TextScanner text(first.data(), first.data() + first.size(), FlagComments, 7);
+    text.init(second.data(), second.data() + second.size());
+    EXPECT_THAT(ListWords(text), ElementsAreArray({"c@1 0", "d@1 0"}));
+}
+
+TEST(ScannerTest, NestedTextScannerRestartsOnItsOwnLine) {
+    const std::string text = "x\n/* a\nb */";
+    const char* comment = text.data() + 2;
+    TextScanner nested(comment, text.data() + text.size(), FlagComments, 2, comment,
+                       ScannerContext{text.data(), text.data() + 1, 1});
+    nested.next();
+    nested.reset();
+    EXPECT_THAT(ListWords(nested), ElementsAreArray({"a@2 Comments {x@1}", "b@3 Comments {x@1}"}));
+}
+
+}  // namespace
+}  // namespace trovine

@@ -1,0 +1,35 @@
+// Test helpers: the words a handler stops at, written out as one line each so that a
+// failing case shows the whole walk.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/SourceScanner.h"
+
+namespace trovine::testing {
+
+// "Code|Strings|..." in bit order, "0" for none.
+std::string FlagNames(CategoryFlags flags);
+
+// One line per word: «word@line Flag|Flag», followed by « {context text@context line}»
+// when the word has a context. Walks from the handler's current word to the end.
+std::vector<std::string> ListWords(SourceScanner& scanner);
+
+// ListWords of the handler createScanner picks for fileName.
+std::vector<std::string> ListWords(std::string_view fileName, const std::string& text);
+
+}  // namespace trovine::testing
+
+namespace trovine::testing {
+
+// Walks text with the handler createScanner picks for fileName and checks what must
+// hold for any bytes: the only errors are the tokenizer's two messages; words are
+// non-empty byte ranges inside the text, in increasing order, on lines that never
+// decrease; C/C++ and Java words carry exactly one of FlagLevel0 and FlagNested, and
+// FlagClassDefinition only with FlagClassName; a context lies inside the text, and the
+// display text of a C/C++ context can be made. Returns the first violation, "" if none.
+std::string WalkProblem(std::string_view fileName, std::string_view text);
+
+}  // namespace trovine::testing
