@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -30,24 +31,27 @@ struct CollectedWord {
 // into the file's text, so collecting allocates nothing per occurrence.
 class WordCollector {
 public:
-    WordCollector() : buckets_(1024, 0) {}
+    WordCollector() : buckets_(1024) {}
 
     void Add(std::string_view word, CategoryFlags flags) {
         if (words_.size() * 2 >= buckets_.size()) {
             Grow();
         }
+        const std::uint64_t hash = Hash(word);
         const std::size_t mask = buckets_.size() - 1;
-        for (std::size_t i = Hash(word) & mask;; i = (i + 1) & mask) {
-            const std::uint32_t slot = buckets_[i];
-            if (slot == 0) {
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Bucket& bucket = buckets_[i];
+            if (bucket.slot == 0) {
                 words_.push_back({word, flags});
-                buckets_[i] = static_cast<std::uint32_t>(words_.size());
+                bucket = {hash, static_cast<std::uint32_t>(words_.size())};
                 return;
             }
-            CollectedWord& known = words_[slot - 1];
-            if (known.word == word) {
-                known.flags |= flags;
-                return;
+            if (bucket.hash == hash) {
+                CollectedWord& known = words_[bucket.slot - 1];
+                if (known.word == word) {
+                    known.flags |= flags;
+                    return;
+                }
             }
         }
     }
@@ -55,29 +59,47 @@ public:
     std::vector<CollectedWord> Take() { return std::move(words_); }
 
 private:
-    static std::size_t Hash(std::string_view word) {
-        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (const char c : word) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    struct Bucket {
+        std::uint64_t hash = 0;
+        std::uint32_t slot = 0;  // index + 1 in words_; 0 = empty
+    };
+
+    // Eight bytes at a time: words are short, and this runs for every word of a scan.
+    static std::uint64_t Hash(std::string_view word) {
+        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+        const char* p = word.data();
+        std::size_t left = word.size();
+        for (; left >= 8; p += 8, left -= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
         }
-        return static_cast<std::size_t>(hash ^ (hash >> 29));
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; k < left; ++k) {
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        }
+        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 29);
     }
 
     void Grow() {
-        std::vector<std::uint32_t> buckets(buckets_.size() * 2, 0);
+        std::vector<Bucket> buckets(buckets_.size() * 2);
         const std::size_t mask = buckets.size() - 1;
-        for (std::size_t slot = 0; slot < words_.size(); ++slot) {
-            std::size_t i = Hash(words_[slot].word) & mask;
-            while (buckets[i] != 0) {
-                i = (i + 1) & mask;
+        for (const Bucket& bucket : buckets_) {
+            if (bucket.slot != 0) {
+                std::size_t i = bucket.hash & mask;
+                while (buckets[i].slot != 0) {
+                    i = (i + 1) & mask;
+                }
+                buckets[i] = bucket;
             }
-            buckets[i] = static_cast<std::uint32_t>(slot + 1);
         }
         buckets_.swap(buckets);
     }
 
     std::vector<CollectedWord> words_;
-    std::vector<std::uint32_t> buckets_;  // slot + 1 in words_; 0 = empty
+    std::vector<Bucket> buckets_;
 };
 
 // What reading and splitting one file gave.
