@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,10 +65,10 @@ struct Options {
     bool json = false;
 };
 
-// Standard output through one buffer, written out in large pieces.
+// Standard output through one buffer, written out in large pieces. A failed write
+// (a full disk, a closed file) raises, so that it cannot end as a success.
 class Output {
 public:
-    ~Output() { Flush(); }
     void Line(std::string_view text) {
         buffer_.append(text);
         buffer_ += '\n';
@@ -75,9 +77,13 @@ public:
         }
     }
     void Flush() {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
-        std::fflush(stdout);
+        const bool written =
+            std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() &&
+            std::fflush(stdout) == 0;
         buffer_.clear();
+        if (!written) {
+            RaiseMessage(FormatText("Cannot write the output: %s", std::strerror(errno)));
+        }
     }
 
 private:
@@ -458,8 +464,9 @@ int RunTrv(int argc, char** argv) {
         } else if (*stats) {
             status = RunStats(*database, out);
         }
-        // Saved here so that a failure reaches the exit status.
+        // Saved and written out here so that a failure reaches the exit status.
         database->Save();
+        out.Flush();
         return status;
     } catch (const MessageException& e) {
         PrintError(e.text());

@@ -41,8 +41,9 @@ public:
         }
     }
 
-    // Runs trv with args and waits for it; no shell is involved.
-    RunResult Trv(const std::vector<std::string>& args) const {
+    // Runs trv with args and waits for it; no shell is involved. Standard output goes to
+    // a file of the sandbox, or to outPath when given.
+    RunResult Trv(const std::vector<std::string>& args, const std::string& outPath = "") const {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
@@ -55,18 +56,17 @@ public:
         std::vector<std::string> arguments = {TRV_PATH};
         arguments.insert(arguments.end(), args.begin(), args.end());
 
-        const std::string outPath = dir_ / "stdout";
         const std::string errPath = dir_ / "stderr";
         const pid_t child = ::fork();
         if (child == 0) {
-            Exec(arguments, environment, outPath, errPath);
+            Exec(arguments, environment, outPath.empty() ? dir_ / "stdout" : outPath, errPath);
         }
         RunResult run;
         int status = 0;
         if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
             run.status = WEXITSTATUS(status);
         }
-        run.out = dir_.Read("stdout");
+        run.out = outPath.empty() ? dir_.Read("stdout") : "";
         run.err = dir_.Read("stderr");
         return run;
     }
@@ -297,6 +297,15 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         EXPECT_EQ(run.out, "");
         EXPECT_THAT(run.err, HasSubstr(c.message));
     }
+}
+
+TEST(Trv, AFailedWriteOfTheResultsIsAnError) {
+    Sandbox box;
+    box.Write("src/a.c", "int alpha;\n");
+    ASSERT_EQ(box.Trv({"index", box.Path("src")}).status, 0);
+    const RunResult run = box.Trv({"words"}, "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("Cannot write the output: No space left on device"));
 }
 
 TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
