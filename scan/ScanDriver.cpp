@@ -215,10 +215,10 @@ public:
         }
     }
 
-    // Registers path (as given: on Linux "\\" is a legal byte of a file name, so the
-    // walker's paths are never rewritten) when needed and, when its time differs from the recorded
-    // one, starts reading it. Never raises for a file's own failure: that is kept in order with the
-    // other files' failures.
+    // Registers path when needed and, when its time differs from the recorded one,
+    // starts reading it. The path is kept as given: on Linux "\\" is a legal byte of
+    // a file name, so the walker's paths are never rewritten. Never raises for a
+    // file's own failure: that is kept in order with the other files' failures.
     void Visit(const std::string& path, std::uint32_t time) {
         ++driver_.counts_.visited;
         PendingFile file;
