@@ -427,7 +427,15 @@ int RunTrv(int argc, char** argv) {
     for (CLI::App* command : {index, config, scan, words, files, items, stats}) {
         command->footer(kFooter);
     }
-    app.footer(kFooter);
+    app.footer(std::string(kFooter) + R"(
+
+Examples:
+  trv --db ~/idx/proj.trv index ~/src/proj    index a tree (a full rescan)
+  trv --db ~/idx/proj.trv scan                rescan what changed since
+  trv --db ~/idx/proj.trv words make_         the index list for a prefix
+  trv --db ~/idx/proj.trv items value_type    every occurrence, as FILE:LINE: TEXT
+In Vim, :cexpr system('trv items value_type') fills the quickfix list.
+The manual is doc/trv.md.)");
 
     try {
         app.parse(argc, argv);
