@@ -287,7 +287,8 @@ private:
     }
 
     // After the 0x01 byte: an optional "P", a decimal number and one further byte. The
-    // further byte is taken only when there is one: a marker never reaches past the end.
+    // further byte is taken only when there is one and it is no line end: a marker never
+    // reaches past the end, and every line end is counted.
     TokenKind readMarker() {
         const bool withP = p_ < s_.end && *p_ == 'P';
         if (withP) {
@@ -296,7 +297,7 @@ private:
         while (p_ < s_.end && IsDigit(*p_)) {
             ++p_;
         }
-        if (p_ < s_.end) {
+        if (p_ < s_.end && NewlineLength(p_, s_.end) == 0) {
             ++p_;
         }
         return withP ? kMarkerP : kMarker;

@@ -165,6 +165,13 @@ const TokenCase kTokenCases[] = {
      {"Marker \x01"
       "12;@1 0",
       "Identifier a@1 0", "MarkerP \x01P7)@1 0", "Identifier b@1 0", "Identifier x@1 0"}},
+    {"MarkerEndsBeforeLineEnd",
+     Language::Cpp,
+     "\x01"
+     "5\nx",
+     {"Marker \x01"
+      "5@1 0",
+      "WhiteSpace \n@1 0", "Identifier x@2 0"}},
     {"MarkerAtEndStaysInsideText",
      Language::Cpp,
      "a\x01"

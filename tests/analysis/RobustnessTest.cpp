@@ -39,6 +39,8 @@ TEST(RobustnessTest, AnyBytesAreSafeForEveryHandler) {
         "\\\n\\\r\\\r\n\\\n\r",
         "a\\\n",
         "Sub Sub End Sub End End Function F",
+        "\" \x01"
+        "847\n b\\\"na\"\"N\v\"\"",  // a marker must not hide a line end
     };
     for (const std::string& input : kInputs) {
         for (const char* fileName : kFileNames) {
