@@ -256,7 +256,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         position = previous->next;
     }
     if (previous != nullptr && !IsTerminated(bytes_, *previous)) {
-        addition += lineEnd;
+        // A last line that ends in a lone "\r" needs only the "\n" to keep its value.
+        addition += previous->end < previous->next ? std::string_view("\n") : lineEnd;
     }
     if (!lastOfSection) {
         // A blank line before a new section, unless the file already ends with one.

@@ -142,6 +142,7 @@ TEST(IniDocument, SetChangesOnlyWhatItMust) {
         {"CR-LF style for a new section", "[S]\r\na=1\r\n", "T", "b", "2",
          "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n"},
         {"last line without line end", "[S]\na=1", "S", "b", "2", "[S]\na=1\nb=2\n"},
+        {"last line ending in a lone CR", "[S]\r\na=1\r", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
         {"unterminated last line, new section", "[S]\na=1", "T", "b", "2",
          "[S]\na=1\n\n[T]\nb=2\n"},
         {"unterminated header", "[S]", "S", "k", "v", "[S]\nk=v\n"},
