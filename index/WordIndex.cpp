@@ -390,7 +390,9 @@ std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool
 void WordIndex::ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
                                 bool level0Only) {
     files.clear();
-    for (ItemListEntry& entry : *ListCodeItemsOf(word, level0Only)) {
+    // The list must outlive the loop: a range over *ListCodeItemsOf(...) would dangle.
+    const std::unique_ptr<ItemList> items = ListCodeItemsOf(word, level0Only);
+    for (ItemListEntry& entry : *items) {
         files.push_back(std::move(entry.path));
     }
 }
