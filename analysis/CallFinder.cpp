@@ -1,6 +1,5 @@
 #include "analysis/CallFinder.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "Utils/Message.h"
@@ -180,6 +179,22 @@ std::optional<int> FindClassDefinition(StatementStream& stream, std::string_view
     return std::nullopt;
 }
 
+// Adds the identifier the stream stands on to declarations when it is that name's first
+// declaration there.
+void RecordDeclaration(const StatementStream& stream,
+                       std::unordered_map<std::string, std::string>& declarations) {
+    if (stream.kind() != kIdentifier) {
+        return;
+    }
+    std::string name = stream.text();
+    if (declarations.contains(name)) {
+        return;
+    }
+    if (std::optional<std::string> type = DeclaredTypeAt(stream)) {
+        declarations.emplace(std::move(name), std::move(*type));
+    }
+}
+
 }  // namespace
 
 // What findCalls notes about a call while its stream stands on the called name.
@@ -193,6 +208,7 @@ struct CallFinder::Occurrence {
     const char* statementStart = nullptr;
     const char* nameStart = nullptr;
     const char* statementEnd = nullptr;  // after the separator that ends the statement
+    const char* textEnd = nullptr;       // of the file
 };
 
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
@@ -232,6 +248,8 @@ void CallFinder::findCallsIn(Anything& results, const std::string& path, std::st
     const std::string& text = textOf(path);
     const char* end = text.data() + text.size();
     Occurrence occurrence;
+    occurrence.textEnd = end;
+    locals_ = LocalNames{};
     for (StatementStream stream(text.data(), end); AdvanceTo(stream, word); stream.next()) {
         if (DeclaredTypeAt(stream)) {
             continue;
@@ -353,15 +371,8 @@ std::optional<std::string> CallFinder::declaredTypeOf(const std::string& name,
         }
         return *occurrence.contextClass + "*";
     }
-    // A parameter, or a local declared before its first use: the first occurrence of
-    // the name in the function's text before the statement, if it is a declaration.
-    if (occurrence.contextStart < occurrence.statementStart) {
-        StatementStream stream(occurrence.contextStart, occurrence.statementStart);
-        if (AdvanceTo(stream, name)) {
-            if (std::optional<std::string> type = DeclaredTypeAt(stream)) {
-                return type;
-            }
-        }
+    if (std::optional<std::string> type = localTypeOf(name, occurrence)) {
+        return type;
     }
     if (occurrence.contextClass) {
         if (std::optional<std::string> type = memberTypeOf(*occurrence.contextClass, name)) {
@@ -371,73 +382,119 @@ std::optional<std::string> CallFinder::declaredTypeOf(const std::string& name,
     return globalTypeOf(name);
 }
 
-std::optional<std::string> CallFinder::memberTypeOf(const std::string& className,
-                                                    const std::string& member) {
-    const auto key = std::make_pair(className, member);
-    if (const auto known = memberTypes_.find(key); known != memberTypes_.end()) {
-        return known->second;
+// A parameter, or a local declared before its first use: the first occurrence of the
+// name in the text from the context start to the statement start, if it is a
+// declaration. That text is read once per context, as far as its calls reach.
+std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
+                                                   const Occurrence& occurrence) {
+    if (occurrence.contextStart >= occurrence.statementStart) {
+        return std::nullopt;
     }
-    std::optional<std::string> type;
-    const std::string path = locator_.fileOfClass(className);
-    if (!path.empty()) {
-        type = inFile(path, [&]() -> std::optional<std::string> {
-            const std::string& text = textOf(path);
-            StatementStream stream(text.data(), text.data() + text.size());
-            if (!FindClassDefinition(stream, className)) {
-                return std::nullopt;
-            }
-            while (stream.hasToken() && stream.kind() != kLeftBrace) {
-                stream.next();
-            }
-            if (!stream.hasToken()) {
-                return std::nullopt;
-            }
-            // Only the class's own body: the search ends with its closing brace.
-            const int bodyDepth = stream.depth();
-            for (stream.next(); stream.hasToken() && stream.depth() >= bodyDepth; stream.next()) {
-                if (stream.depth() == bodyDepth && IsIdentifier(stream, member)) {
-                    if (std::optional<std::string> declared = DeclaredTypeAt(stream)) {
-                        return declared;
-                    }
-                }
-            }
-            return std::nullopt;
-        });
+    LocalNames& locals = locals_;
+    if (locals.contextStart != occurrence.contextStart || !locals.stream) {
+        locals.contextStart = occurrence.contextStart;
+        locals.stream =
+            std::make_unique<StatementStream>(occurrence.contextStart, occurrence.textEnd);
+        locals.first.clear();
     }
-    memberTypes_.emplace(key, type);
-    return type;
+    StatementStream& stream = *locals.stream;
+    for (; stream.hasToken() && stream.tokenStart() < occurrence.statementStart; stream.next()) {
+        if (stream.kind() == kIdentifier) {
+            locals.first.try_emplace(stream.text(), stream.declarationStart(), stream.tokenStart());
+        }
+    }
+    const auto first = locals.first.find(name);
+    if (first == locals.first.end() || first->second.second >= occurrence.statementStart) {
+        return std::nullopt;
+    }
+    return DeclaredTypeOf(first->second.first, first->second.second);
 }
 
+std::optional<std::string> CallFinder::memberTypeOf(const std::string& className,
+                                                    const std::string& member) {
+    const Declarations* members = classMembers(className);
+    if (members == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = members->find(member);
+    if (found == members->end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+// The members declared in the body of className's definition, the first declaration of
+// each: the identifiers at exactly the depth after the body's "{" that pass the
+// declaration test, up to the body's end. Base classes are not searched. Null when the
+// definition is not found.
+const CallFinder::Declarations* CallFinder::classMembers(const std::string& className) {
+    if (const auto known = classMembers_.find(className); known != classMembers_.end()) {
+        return known->second ? &*known->second : nullptr;
+    }
+    std::optional<Declarations>& members = classMembers_[className];
+    const std::string path = locator_.fileOfClass(className);
+    if (path.empty()) {
+        return nullptr;
+    }
+    inFile(path, [&] {
+        const std::string& text = textOf(path);
+        StatementStream stream(text.data(), text.data() + text.size());
+        if (!FindClassDefinition(stream, className)) {
+            return;
+        }
+        while (stream.hasToken() && stream.kind() != kLeftBrace) {
+            stream.next();
+        }
+        if (!stream.hasToken()) {
+            return;
+        }
+        Declarations& found = members.emplace();
+        const int bodyDepth = stream.depth();
+        for (stream.next(); stream.hasToken() && stream.depth() >= bodyDepth; stream.next()) {
+            if (stream.depth() == bodyDepth) {
+                RecordDeclaration(stream, found);
+            }
+        }
+    });
+    return members ? &*members : nullptr;
+}
+
+// A global: the first declaration at depth 0 in the files that ListCodeFilesOf gives for
+// the name with the top-level restriction, file by file in that order.
 std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
     if (const auto known = globalTypes_.find(name); known != globalTypes_.end()) {
         return known->second;
     }
+    std::optional<std::string> type;
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, name, true);
-    std::unordered_set<std::string> searched;
-    std::optional<std::string> type;
     for (const std::string& path : files) {
-        if (!searched.insert(path).second) {
-            continue;
-        }
-        type = inFile(path, [&]() -> std::optional<std::string> {
-            const std::string& text = textOf(path);
-            StatementStream stream(text.data(), text.data() + text.size());
-            for (; AdvanceTo(stream, name); stream.next()) {
-                if (stream.depth() == 0) {
-                    if (std::optional<std::string> declared = DeclaredTypeAt(stream)) {
-                        return declared;
-                    }
-                }
-            }
-            return std::nullopt;
-        });
-        if (type) {
+        const Declarations& globals = globalsOf(path);
+        if (const auto found = globals.find(name); found != globals.end()) {
+            type = found->second;
             break;
         }
     }
     globalTypes_.emplace(name, type);
     return type;
+}
+
+// The first declaration at depth 0 of each name in the file, read once per request.
+const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
+    if (const auto known = fileGlobals_.find(path); known != fileGlobals_.end()) {
+        return known->second;
+    }
+    Declarations globals;
+    inFile(path, [&] {
+        const std::string& text = textOf(path);
+        for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
+             stream.next()) {
+            if (stream.depth() == 0) {
+                RecordDeclaration(stream, globals);
+            }
+        }
+    });
+    return fileGlobals_.emplace(path, std::move(globals)).first->second;
 }
 
 ClassLocation CallFinder::locateClassDefinition(std::string_view className) {

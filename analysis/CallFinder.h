@@ -29,7 +29,6 @@
 // heuristics cannot resolve is "$$$NULL$$$" or "" in the record, never an error.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@
 #include <utility>
 
 #include "analysis/ClassFileLocator.h"
+#include "analysis/StatementStream.h"
 #include "anything/Anything.h"
 #include "index/WordDatabase.h"
 
@@ -52,7 +52,7 @@ struct ClassLocation {
 };
 
 class CallFinder {
-public:
+  public:
     // REQUIRES: database and locator outlive the finder.
     CallFinder(WordDatabase& database, ClassFileLocator& locator);
     CallFinder(const CallFinder&) = delete;
@@ -70,8 +70,17 @@ public:
     // The file whose text was being analysed when the last call raised; "" otherwise.
     const std::string& failedFile() const { return failedFile_; }
 
-private:
+  private:
     struct Occurrence;
+    // The first declared type of each name in a stretch of text.
+    using Declarations = std::unordered_map<std::string, std::string>;
+    // The identifiers of the current function, read once as far as the calls need:
+    // for each name its first occurrence, as (declaration start, name start).
+    struct LocalNames {
+        const char* contextStart = nullptr;
+        std::unique_ptr<StatementStream> stream;
+        std::unordered_map<std::string, std::pair<const char*, const char*>> first;
+    };
 
     const std::string& textOf(const std::string& path);
     template <class Action>
@@ -83,15 +92,20 @@ private:
     std::string receiverTypeOf(const std::string& receiver, const Occurrence& occurrence);
     std::optional<std::string> declaredTypeOf(const std::string& name,
                                               const Occurrence& occurrence);
+    std::optional<std::string> localTypeOf(const std::string& name, const Occurrence& occurrence);
     std::optional<std::string> memberTypeOf(const std::string& className,
                                             const std::string& member);
     std::optional<std::string> globalTypeOf(const std::string& name);
+    const Declarations* classMembers(const std::string& className);
+    const Declarations& globalsOf(const std::string& path);
 
     WordDatabase& database_;
     ClassFileLocator& locator_;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
-    // Answers already found in this request; the files do not change within it.
-    std::map<std::pair<std::string, std::string>, std::optional<std::string>> memberTypes_;
+    // What one request has learnt; the files do not change within it.
+    LocalNames locals_;  // of the file findCalls is reading
+    std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
+    std::unordered_map<std::string, Declarations> fileGlobals_;
     std::unordered_map<std::string, std::optional<std::string>> globalTypes_;
     std::string failedFile_;
 };

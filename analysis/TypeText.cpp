@@ -63,12 +63,14 @@ std::optional<std::string> TypeNameOf(std::string_view typeText) {
 }
 
 std::optional<std::string> DeclaredTypeAt(const StatementStream& stream) {
-    const char* begin = stream.declarationStart();
-    const char* end = stream.tokenStart();
-    if (!TypeNameOf(begin, end)) {
+    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart());
+}
+
+std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameStart) {
+    if (!TypeNameOf(begin, nameStart)) {
         return std::nullopt;
     }
-    return contextText(begin, end, true);
+    return contextText(begin, nameStart, true);
 }
 
 std::optional<std::string> ContextClassName(std::string_view contextText) {

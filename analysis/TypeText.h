@@ -28,6 +28,8 @@ std::optional<std::string> TypeNameOf(std::string_view typeText);
 // "void f(int a, CView* pView)" both declare pView as "CView* ". Nothing for
 // "pView = GetView()" or "return pView". REQUIRES: stream.hasToken().
 std::optional<std::string> DeclaredTypeAt(const StatementStream& stream);
+// The same for the identifier at nameStart whose declaration start is begin.
+std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameStart);
 
 // The class a context belongs to: the identifier just before the first "::" of the
 // context text ("CMyView" for "void CMyView::OnDraw(CDC* pDC)"); nothing when the text
