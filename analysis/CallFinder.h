@@ -52,7 +52,7 @@ struct ClassLocation {
 };
 
 class CallFinder {
-  public:
+public:
     // REQUIRES: database and locator outlive the finder.
     CallFinder(WordDatabase& database, ClassFileLocator& locator);
     CallFinder(const CallFinder&) = delete;
@@ -70,7 +70,7 @@ class CallFinder {
     // The file whose text was being analysed when the last call raised; "" otherwise.
     const std::string& failedFile() const { return failedFile_; }
 
-  private:
+private:
     struct Occurrence;
     // The first declared type of each name in a stretch of text.
     using Declarations = std::unordered_map<std::string, std::string>;
