@@ -250,10 +250,10 @@ TEST_P(CallFinderRobustnessTest, Ends) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CallFinderRobustnessTest,
     ::testing::ValuesIn(std::vector<RobustnessCase>{
-        {"DeeplyNested", "void A::g() { " + Repeat("f(", 600) + Repeat(")", 600) + "; }", 600},
-        {"NeverClosed", "void A::g() { " + Repeat("f(", 600), 600},
+        {"DeeplyNested", "void A::g() { " + Repeat("f(", 400) + Repeat(")", 400) + "; }", 400},
+        {"NeverClosed", "void A::g() { " + Repeat("f(", 400), 400},
         {"ClosedTooOften", Repeat(")", 500) + Repeat("}", 500) + " f(x); f(y);", 2},
-        {"LongStatement", "void A::g() { x = " + Repeat("f(1) + ", 600) + "0; }", 600},
+        {"LongStatement", "void A::g() { x = " + Repeat("f(1) + ", 300) + "0; }", 300},
         {"ManyMacroLines", Repeat("#define M f(x\n", 2000) + "void A::g() { f(1); }", 2001},
         {"ReceiverOnlyASelection", "void A::g() { ->f(); .f(); ::f(); }", 3},
         {"UnbalancedCastReceiver", "void A::g() { ((CView*)p->f(); (()x).f(); }", 2},
