@@ -5,8 +5,9 @@
 namespace trovine {
 namespace {
 
+// One per thread, so that scan workers reading files keep their reports apart.
 std::string& PendingErrors() {
-    static std::string pending;
+    thread_local std::string pending;
     return pending;
 }
 

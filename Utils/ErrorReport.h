@@ -1,6 +1,7 @@
-// The pending error text: one process-wide string to which low-level file code appends
+// The pending error text: one string per thread to which low-level file code appends
 // its reports instead of raising. The caller decides whether to raise what was taken
-// (as a MessageException). Single-threaded by design, like the rest of the engine.
+// (as a MessageException). Each thread sees only the reports made on it, so scan
+// workers that read files do not mix their reports.
 #pragma once
 
 #include <string>

@@ -26,7 +26,7 @@ struct Token {
 
 template <Language L>
 class ContextTracker {
-  public:
+public:
     // Clears every field.
     void reset() { *this = ContextTracker{}; }
 
@@ -47,7 +47,7 @@ class ContextTracker {
     const char* contextEnd() const { return contextStart_ ? contextEnd_ : nullptr; }
     int contextLine() const { return contextEnd_ ? contextLine_ : 1; }
 
-  private:
+private:
     void follow(const Token& token);
 
     bool inDirective_ = false;

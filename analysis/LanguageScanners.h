@@ -18,7 +18,7 @@ namespace trovine {
 
 template <Language L>
 class LanguageScanner final : public TokenStream<L> {
-  public:
+public:
     LanguageScanner() = default;
     // Attaches to [begin, end) and moves to the first word.
     LanguageScanner(const char* begin, const char* end) { attach(begin, end); }
@@ -32,7 +32,7 @@ class LanguageScanner final : public TokenStream<L> {
     int line() const override;
     CategoryFlags flags() const override;
 
-  private:
+private:
     using Stream = TokenStream<L>;
 
     void attach(const char* begin, const char* end);

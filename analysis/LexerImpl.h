@@ -48,7 +48,7 @@ inline std::size_t ContinuationLength(const char* p, const char* end) {
 // One raw read. p runs ahead of the state's position and is stored back at the end.
 template <Language L>
 class RawReader {
-  public:
+public:
     static constexpr bool kCpp = L == Language::Cpp;
 
     explicit RawReader(LexerState& state) : s_(state), p_(state.position) {}
@@ -64,6 +64,7 @@ class RawReader {
         s_.tokenLine = s_.line;
         s_.tokenLineStart = s_.lineStart;
         if (p_ == s_.end) {
+            s_.position = p_;
             s_.pastEnd = true;
             return kEOF;
         }
@@ -72,7 +73,7 @@ class RawReader {
         return kind;
     }
 
-  private:
+private:
     // Counts the newline or continuation of length n at p_ and moves past it.
     void passLineEnd(std::size_t n) {
         p_ += n;
@@ -274,8 +275,10 @@ class RawReader {
                 if (newlineStop) {
                     return kWhiteSpaceWithNewline;
                 }
-            } else if (const std::size_t n = kCpp ? ContinuationLength(p_, s_.end) : 0) {
-                passContinuation(n);
+            } else if (kCpp && ContinuationLength(p_, s_.end) != 0) {
+                while (const std::size_t n = ContinuationLength(p_, s_.end)) {
+                    passContinuation(n);
+                }
             } else {
                 break;
             }
@@ -284,7 +287,8 @@ class RawReader {
     }
 
     // After the 0x01 byte: an optional "P", a decimal number and one further byte. The
-    // further byte is taken only when there is one: a marker never reaches past the end.
+    // further byte is taken only when there is one and it is no line end: a marker never
+    // reaches past the end, and every line end is counted.
     TokenKind readMarker() {
         const bool withP = p_ < s_.end && *p_ == 'P';
         if (withP) {
@@ -293,7 +297,7 @@ class RawReader {
         while (p_ < s_.end && IsDigit(*p_)) {
             ++p_;
         }
-        if (p_ < s_.end) {
+        if (p_ < s_.end && NewlineLength(p_, s_.end) == 0) {
             ++p_;
         }
         return withP ? kMarkerP : kMarker;

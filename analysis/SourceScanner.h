@@ -17,7 +17,7 @@
 namespace trovine {
 
 class SourceScanner {
-  public:
+public:
     SourceScanner() = default;
     SourceScanner(const SourceScanner&) = default;
     SourceScanner& operator=(const SourceScanner&) = default;

@@ -23,7 +23,7 @@ struct ScannerContext {
 };
 
 class TextScanner : public SourceScanner {
-  public:
+public:
     TextScanner() = default;
     // Over [begin, end) with the given fixed flags, moved to its first word. A nested
     // scanner starts on the line of its literal or comment, whose first byte is lineStart
@@ -46,12 +46,12 @@ class TextScanner : public SourceScanner {
     const char* contextEnd() const override { return context_.end; }
     int contextLine() const override { return context_.line; }
 
-  protected:
+protected:
     // Moves to the next word after the current position (none at the end of the text).
     void findWord();
     void rewind();
 
-  private:
+private:
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     const char* restoreLineStart_ = nullptr;
@@ -65,7 +65,7 @@ class TextScanner : public SourceScanner {
 };
 
 class BasicScanner : public TextScanner {
-  public:
+public:
     BasicScanner() = default;
     // Over [begin, end); every word has the flags FlagCode and FlagLevel0.
     BasicScanner(const char* begin, const char* end);
@@ -77,7 +77,7 @@ class BasicScanner : public TextScanner {
     const char* contextEnd() const override;
     int contextLine() const override;
 
-  private:
+private:
     // Follows "Sub"/"Function", the procedure's name and "End" with the current word.
     void trackProcedure();
     // Forgets the procedure, so that a restart does not see one from a previous walk.

@@ -23,7 +23,7 @@ namespace trovine {
 
 template <Language L>
 class TokenStream : public SourceScanner {
-  public:
+public:
     TokenStream() = default;
     // Attaches to [begin, end) and reads the first token.
     TokenStream(const char* begin, const char* end) { start(begin, end); }
@@ -64,12 +64,12 @@ class TokenStream : public SourceScanner {
     // the end of the text); the stream itself does not move.
     TokenKind nextSignificantKind() const;
 
-  protected:
+protected:
     void start(const char* begin, const char* end);
     // Moves to the next token (kUndefined at the end of the text).
     void advance();
 
-  private:
+private:
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     LexerState lexer_;

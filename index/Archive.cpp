@@ -30,7 +30,9 @@ void ArchiveWriter::Finish() {
     buffer_.clear();
 }
 
-void ArchiveWriter::Byte(std::uint8_t value) { Put(&value, 1); }
+void ArchiveWriter::Byte(std::uint8_t value) {
+    Put(&value, 1);
+}
 
 void ArchiveWriter::Word(std::uint16_t value) {
     const unsigned char bytes[2] = {static_cast<unsigned char>(value),
@@ -72,7 +74,9 @@ void ArchiveWriter::Count(std::uint32_t count) {
 ArchiveReader::ArchiveReader(std::string_view bytes, std::string path)
     : bytes_(bytes), path_(std::move(path)) {}
 
-void ArchiveReader::RaiseDamaged(const char* what) const { trovine::RaiseDamaged(path_, what); }
+void ArchiveReader::RaiseDamaged(const char* what) const {
+    trovine::RaiseDamaged(path_, what);
+}
 
 void ArchiveReader::RequireRoomFor(std::uint64_t count, std::size_t itemSize) const {
     if (count > Remaining() / itemSize) {
@@ -87,7 +91,9 @@ const unsigned char* ArchiveReader::Take(std::size_t size) {
     return start;
 }
 
-std::uint8_t ArchiveReader::Byte() { return *Take(1); }
+std::uint8_t ArchiveReader::Byte() {
+    return *Take(1);
+}
 
 std::uint16_t ArchiveReader::Word() {
     const unsigned char* p = Take(2);

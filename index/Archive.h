@@ -20,7 +20,7 @@
 namespace trovine {
 
 class ArchiveWriter {
-public:
+  public:
     ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize = 32768);
 
     void Byte(std::uint8_t value);
@@ -31,7 +31,7 @@ public:
     // Writes what is buffered. Raises when the write fails.
     void Finish();
 
-private:
+  private:
     void Put(const void* bytes, std::size_t size);
 
     StorageFile& file_;
@@ -41,7 +41,7 @@ private:
 };
 
 class ArchiveReader {
-public:
+  public:
     // path names the file in damage messages. REQUIRES: bytes outlive the reader.
     ArchiveReader(std::string_view bytes, std::string path);
 
@@ -57,7 +57,7 @@ public:
     void RequireRoomFor(std::uint64_t count, std::size_t itemSize) const;
     [[noreturn]] void RaiseDamaged(const char* what) const;
 
-private:
+  private:
     const unsigned char* Take(std::size_t size);
 
     std::string_view bytes_;

@@ -53,7 +53,9 @@ std::uint64_t LinkedItemFile::BlockOffset(std::uint64_t block) {
     return offset;
 }
 
-std::uint64_t LinkedItemFile::TablesOffset() const { return BlockOffset(blockCount_); }
+std::uint64_t LinkedItemFile::TablesOffset() const {
+    return BlockOffset(blockCount_);
+}
 
 void LinkedItemFile::Reset() {
     DropAll();
@@ -138,7 +140,8 @@ void LinkedItemFile::MakeResident(std::uint32_t block) {
 
 LinkedItemFile::Block LinkedItemFile::ObtainBuffer() {
     if (loadOrder_.size() < capacity_) {
-        return Block{std::make_unique<unsigned char[]>(kBlockSize), false};
+        // Loading overwrites the whole buffer and a new block is cleared by Append.
+        return Block{std::make_unique_for_overwrite<unsigned char[]>(kBlockSize), false};
     }
     const std::uint32_t oldest = loadOrder_.back();
     EvictOldest();

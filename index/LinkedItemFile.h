@@ -33,7 +33,7 @@ struct Item {
 };
 
 class LinkedItemFile {
-public:
+  public:
     static constexpr std::uint32_t kVersion = 0x10000;
     static constexpr std::uint32_t kItemsPerBlock = 4096;
     static constexpr std::uint32_t kRecordSize = 16;
@@ -83,7 +83,7 @@ public:
     // exceeded" past the offset limit.
     std::uint64_t TablesOffset() const;
 
-private:
+  private:
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         bool modified = false;
@@ -100,7 +100,7 @@ private:
     std::uint32_t blockCount_ = 0;
     std::uint32_t itemCount_ = 0;
     bool headerChanged_ = false;
-    std::vector<Block> blocks_;         // one slot per block; null bytes = not resident
+    std::vector<Block> blocks_;            // one slot per block; null bytes = not resident
     std::deque<std::uint32_t> loadOrder_;  // resident blocks, newest first
 };
 

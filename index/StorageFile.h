@@ -17,7 +17,7 @@
 namespace trovine {
 
 class StorageFile {
-public:
+  public:
     virtual ~StorageFile() = default;
 
     virtual const std::string& Path() const = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class LockedStorageFile final : public StorageFile {
-public:
+  public:
     // REQUIRES: file is open for reading and writing.
     LockedStorageFile(File file, std::string path);
 
@@ -39,7 +39,7 @@ public:
     void Write(std::uint64_t offset, const void* buffer, std::size_t size) override;
     std::uint64_t Length() override;
 
-private:
+  private:
     File file_;
     std::string path_;
 };

@@ -1,8 +1,8 @@
 #include "index/WordIndex.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Log.h"
@@ -57,40 +57,41 @@ void CreateEmptyFile(const std::string& path) {
 std::vector<std::string> ReadFirstLines(const std::string& path, std::size_t count) {
     File file;
     OpenOrRaise(file, path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    std::string text;
-    std::size_t lineEnds = 0;
+    std::vector<std::string> lines(1);
     char chunk[4096];
-    for (std::uint64_t offset = 0; lineEnds < count; offset += sizeof chunk) {
+    for (std::uint64_t offset = 0;; offset += sizeof chunk) {
         std::size_t got = 0;
         if (!file.ReadAt(offset, chunk, sizeof chunk, &got) && errno != 0) {
             RaiseFileError(kReadErrorText, path, errno);
         }
-        for (std::size_t i = 0; i < got && lineEnds < count; ++i) {
-            text += chunk[i];
-            lineEnds += chunk[i] == '\n' ? 1 : 0;
+        for (std::string_view rest(chunk, got); !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            lines.back().append(rest.substr(0, end));
+            if (end == std::string_view::npos) {
+                break;
+            }
+            if (lines.size() == count) {
+                return lines;  // what follows the last line read is not significant
+            }
+            lines.emplace_back();
+            rest.remove_prefix(end + 1);
         }
         if (got < sizeof chunk) {
             break;
         }
     }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (lines.size() < count) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = start < text.size() ? text.substr(start, end - start) : std::string();
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    lines.resize(count);
     return lines;
 }
 
 }  // namespace
 
-void InstallScanner(Scanner* scanner) { installedScanner = scanner; }
-Scanner* InstalledScanner() { return installedScanner; }
+void InstallScanner(Scanner* scanner) {
+    installedScanner = scanner;
+}
+Scanner* InstalledScanner() {
+    return installedScanner;
+}
 
 std::unique_ptr<WordDatabase> OpenWordDatabase(const std::string& folderPath) {
     return WordIndex::Open(folderPath);
@@ -139,7 +140,9 @@ WordIndex::~WordIndex() {
         ShowError(e.text());
     }
     if (items_->HeaderChanged()) {
-        LogError("LinkedItemFile not written completely.\nCall LinkedItemFile::flush before destruction.\n");
+        LogError(
+            "LinkedItemFile not written completely.\nCall LinkedItemFile::flush before "
+            "destruction.\n");
     }
 }
 
@@ -170,6 +173,9 @@ void WordIndex::Load(bool created) {
 void WordIndex::LoadTables(std::uint64_t offset) {
     TitleProgress progress("Loading ...");
     const std::uint64_t length = itemFile_->Length();
+    if (length < offset) {
+        RaiseDamaged(itemPath_, "it is shorter than its item blocks");
+    }
     std::vector<char> bytes(static_cast<std::size_t>(length - offset));
     itemFile_->Read(offset, bytes.data(), bytes.size());
     words_.AdoptBacking(std::move(bytes));
@@ -267,6 +273,11 @@ void WordIndex::WriteSettings() {
 
 void WordIndex::ReadSettings() {
     std::vector<std::string> lines = ReadFirstLines(settingsPath_, kSettingsLines);
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+    }
     directories_ = std::move(lines[0]);
     wildcards_ = std::move(lines[1]);
     needsRescan_ = lines[2] == "0" ? 0 : 1;
@@ -322,7 +333,9 @@ void WordIndex::FullRescanIfNeeded() {
     }
 }
 
-void WordIndex::ScanFile(const std::string& path) { RequireScanner().ScanFile(*this, path); }
+void WordIndex::ScanFile(const std::string& path) {
+    RequireScanner().ScanFile(*this, path);
+}
 
 void WordIndex::ScanDirectories(const std::string& directories, const std::string& wildcards) {
     RequireScanner().ScanDirectories(*this, directories, wildcards);
@@ -356,14 +369,16 @@ std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
     for (std::uint32_t n = entry->newestItem; n != 0;) {
         const Item item = items_->At(n);
         if (IsListed(item, query)) {
-            list->push_back(ItemListEntry{fileNames_[item.record.fileNumber - 1], item.record.value1,
-                                          item.record.value2, 0, "", "", item.record.flags});
+            list->push_back(ItemListEntry{fileNames_[item.record.fileNumber - 1],
+                                          item.record.value1, item.record.value2, 0, "", "",
+                                          item.record.flags});
         }
         if (item.link >= n) {
             // Links always point to older items; anything else is damage, and following
             // it could loop. The items listed so far are valid.
-            LogError(FormatText("The database file '%s' is damaged: item %u of '%s' links to item %u.",
-                                itemPath_.c_str(), n, query.word.c_str(), item.link));
+            LogError(
+                FormatText("The database file '%s' is damaged: item %u of '%s' links to item %u.",
+                           itemPath_.c_str(), n, query.word.c_str(), item.link));
             break;
         }
         n = item.link;
@@ -390,9 +405,8 @@ std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool
 void WordIndex::ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
                                 bool level0Only) {
     files.clear();
-    // The list must outlive the loop: a range over *ListCodeItemsOf(...) would dangle.
-    const std::unique_ptr<ItemList> items = ListCodeItemsOf(word, level0Only);
-    for (ItemListEntry& entry : *items) {
+    const std::unique_ptr<ItemList> list = ListCodeItemsOf(word, level0Only);
+    for (ItemListEntry& entry : *list) {
         files.push_back(std::move(entry.path));
     }
 }
@@ -469,7 +483,9 @@ int WordIndex::RequestRescan() {
     return 0;
 }
 
-void WordIndex::GetFiles(std::vector<std::string>& files) { files = fileNames_; }
+void WordIndex::GetFiles(std::vector<std::string>& files) {
+    files = fileNames_;
+}
 
 std::uint16_t WordIndex::FileNumber(const std::string& path) const {
     const auto it = fileNumbers_.find(path);
@@ -478,8 +494,9 @@ std::uint16_t WordIndex::FileNumber(const std::string& path) const {
 
 std::uint16_t WordIndex::RegisterFile(const std::string& path) {
     if (fileNames_.size() >= kMaxFiles) {
-        RaiseMessage(FormatText("Cannot add the file '%s' to the database: it holds at most %d files.",
-                                path.c_str(), static_cast<int>(kMaxFiles)));
+        RaiseMessage(
+            FormatText("Cannot add the file '%s' to the database: it holds at most %d files.",
+                       path.c_str(), static_cast<int>(kMaxFiles)));
     }
     fileNames_.push_back(path);
     fileTimes_.push_back(0);

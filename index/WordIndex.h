@@ -31,7 +31,7 @@ namespace trovine {
 class WordIndex;
 
 class Scanner {
-public:
+  public:
     virtual ~Scanner() = default;
     // Walks the directories ("," or ";" separated) with the wildcards and scans every
     // selected file into index.
@@ -47,7 +47,7 @@ void InstallScanner(Scanner* scanner);
 Scanner* InstalledScanner();
 
 class WordIndex final : public WordDatabase {
-public:
+  public:
     // At most this many file table entries (retired ones included): file numbers are
     // 16 bits and 0 is no file.
     static constexpr std::size_t kMaxFiles = 65534;
@@ -118,7 +118,7 @@ public:
     std::size_t WordCount() const { return words_.Size(); }
     const LinkedItemFile& Items() const { return *items_; }
 
-private:
+  private:
     WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile);
     void Load(bool created);
     void LoadTables(std::uint64_t offset);

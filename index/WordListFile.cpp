@@ -1,8 +1,8 @@
 #include "index/WordListFile.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
@@ -17,7 +17,9 @@ constexpr std::size_t kProbeReadAhead = 0;
 constexpr std::size_t kSequentialReadAhead = 64 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // atoi: optional blanks, an optional sign, then digits; wraps like a 32-bit value.
 CategoryFlags ParseFlags(std::string_view text) {
@@ -103,8 +105,8 @@ void WordListReader::Fill(std::uint64_t offset, std::size_t size, std::size_t re
     if (offset >= windowStart_ && end <= windowStart_ + window_.size()) {
         return;
     }
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(size, readAhead), length_ - offset));
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max(size, readAhead), length_ - offset));
     window_.resize(want);
     std::size_t got = 0;
     if (!file_.ReadAt(offset, window_.data(), want, &got) && errno != 0) {

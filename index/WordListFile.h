@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "index/WordTable.h"
 #include "platform/File.h"
@@ -28,7 +30,7 @@ void WriteWordList(const std::string& path, const std::vector<WordTable::Slot>& 
 std::pair<std::string_view, CategoryFlags> SplitWordLine(std::string_view line);
 
 class WordListReader {
-public:
+  public:
     static constexpr std::size_t kMaxLine = 1002;
 
     explicit WordListReader(std::string path) : path_(std::move(path)) {}
@@ -57,7 +59,7 @@ public:
     // Bytes read from the file since it was opened.
     std::uint64_t BytesRead() const { return bytesRead_; }
 
-private:
+  private:
     // Makes the window hold [offset, offset + size), clipped to the file's end.
     void Fill(std::uint64_t offset, std::size_t size, std::size_t readAhead);
     std::uint64_t SkipLineEnds(std::uint64_t position, std::size_t readAhead);

@@ -10,7 +10,9 @@ unsigned char Fold(char c) {
     return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-int CompareLengths(std::size_t a, std::size_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareLengths(std::size_t a, std::size_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 // Leftmost position at or after from where part occurs in text, ignoring case.
 std::size_t FindFolded(std::string_view text, std::string_view part, std::size_t from) {
@@ -54,22 +56,23 @@ int CompareWords(std::string_view a, std::string_view b) {
 }
 
 bool MatchesPattern(std::string_view text, std::string_view pattern) {
-    std::size_t position = 0;
-    bool first = true;
-    while (true) {
-        const std::size_t star = pattern.find('*');
+    std::size_t star = pattern.find('*');
+    const std::string_view head = pattern.substr(0, star);
+    if (CompareFolded(text.substr(0, head.size()), head) != 0) {
+        return false;
+    }
+    std::size_t position = head.size();
+    while (star != std::string_view::npos) {
+        pattern.remove_prefix(star + 1);
+        star = pattern.find('*');
         const std::string_view part = pattern.substr(0, star);
-        const std::size_t found = FindFolded(text, part, position);
-        if (found == std::string_view::npos || (first && found != 0)) {
+        position = FindFolded(text, part, position);
+        if (position == std::string_view::npos) {
             return false;
         }
-        position = found + part.size();
-        first = false;
-        if (star == std::string_view::npos) {
-            return true;
-        }
-        pattern.remove_prefix(star + 1);
+        position += part.size();
     }
+    return true;
 }
 
 bool MatchesCategoryMask(CategoryFlags mask, CategoryFlags flags) {

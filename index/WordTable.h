@@ -24,7 +24,7 @@ struct WordEntry {
 };
 
 class WordTable {
-public:
+  public:
     struct Slot {
         std::string_view word;
         WordEntry entry;
@@ -56,7 +56,7 @@ public:
     const std::vector<Slot>& Ordered();
     std::size_t Size() const { return slots_.size(); }
 
-private:
+  private:
     std::string_view CopyToArena(std::string_view word);
     void BuildHash();
     void HashInsert(std::uint32_t slot);

@@ -16,7 +16,7 @@ using testing::ListWords;
 
 // No test reads the user's profile: the set starts empty and tests supply their own.
 class EmptyEndContextWords : public ::testing::Environment {
-  public:
+public:
     void SetUp() override { SetEndContextWords({}); }
 };
 
@@ -36,7 +36,7 @@ void PrintTo(const ContextCase& c, std::ostream* os) {
 }
 
 class ContextTest : public ::testing::TestWithParam<ContextCase> {
-  protected:
+protected:
     void TearDown() override { SetEndContextWords({}); }
 };
 
@@ -199,10 +199,15 @@ TEST(ContextTextTest, FoldsWhiteSpaceAndComments) {
         std::string expected;
     };
     const Case kCases[] = {
-        {"void /* c */ f(int)", false, "void f(int)"}, {"  a \t/*c*/\n// d\n b  ", false, " a b "},
-        {"  a \t/*c*/\n// d\n b  ", true, "a b "},     {"/* c */x", true, "x"},
-        {"x = \"a  b\";", true, "x = \"a  b\";"},      {"#define A\\\n B", false, "#define A B"},
-        {"#define A\\\nB", false, "#define A\\\nB"},   {"", true, ""},
+        {"void /* c */ f(int)", false, "void f(int)"},
+        {"  a \t/*c*/\n// d\n b  ", false, " a b "},
+        {"  a \t/*c*/\n// d\n b  ", true, "a b "},
+        {"/* c */x", true, "x"},
+        {"x = \"a  b\";", true, "x = \"a  b\";"},
+        {"#define A\\\n B", false, "#define A B"},
+        {"#define A\\\nB", false, "#define A\\\nB"},
+        {"a\\\n", true, "a"},
+        {"", true, ""},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(contextText(c.text.data(), c.text.data() + c.text.size(), c.dropLeadingBlanks),

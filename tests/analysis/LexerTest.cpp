@@ -130,6 +130,10 @@ const TokenCase kTokenCases[] = {
      Language::Cpp,
      "a;\\\nb",
      {"Identifier a@1 0", "Semicolon ;@1 0", "Identifier b@2 0"}},
+    {"OnlyContinuationsAfterLastToken",
+     Language::Cpp,
+     "a\\\n\x01",
+     {"Identifier a@1 0", "EOF @2 0"}},
     {"BackslashWithoutNewline",
      Language::Cpp,
      "a\\b",
@@ -161,6 +165,13 @@ const TokenCase kTokenCases[] = {
      {"Marker \x01"
       "12;@1 0",
       "Identifier a@1 0", "MarkerP \x01P7)@1 0", "Identifier b@1 0", "Identifier x@1 0"}},
+    {"MarkerEndsBeforeLineEnd",
+     Language::Cpp,
+     "\x01"
+     "5\nx",
+     {"Marker \x01"
+      "5@1 0",
+      "WhiteSpace \n@1 0", "Identifier x@2 0"}},
     {"MarkerAtEndStaysInsideText",
      Language::Cpp,
      "a\x01"

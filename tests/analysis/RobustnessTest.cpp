@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/analysis/WordListing.h"
@@ -38,6 +39,8 @@ TEST(RobustnessTest, AnyBytesAreSafeForEveryHandler) {
         "\\\n\\\r\\\r\n\\\n\r",
         "a\\\n",
         "Sub Sub End Sub End End Function F",
+        "\" \x01"
+        "847\n b\\\"na\"\"N\v\"\"",  // a marker must not hide a line end
     };
     for (const std::string& input : kInputs) {
         for (const char* fileName : kFileNames) {
@@ -46,10 +49,10 @@ TEST(RobustnessTest, AnyBytesAreSafeForEveryHandler) {
     }
 }
 
-// Each shape is a few megabytes; a walk that is not linear in the text's size would not
-// finish here.
+// Each shape is a quarter megabyte: a walk whose time grows with the square of the text's
+// size takes minutes on these.
 TEST(RobustnessTest, LargeShapesStayLinear) {
-    const std::size_t kSize = 4 << 20;
+    const std::size_t kSize = 256 << 10;
     auto repeat = [&](const std::string& unit) {
         std::string text;
         text.reserve(kSize + unit.size());
@@ -68,13 +71,18 @@ TEST(RobustnessTest, LargeShapesStayLinear) {
         "class A" + repeat(" /**/"),
         repeat("a\\\n"),  // one continued identifier
         "#define X" + repeat(" y \\\n"),
+        " " + repeat("\\\n") + "x",  // white space of continuations
         repeat("\x01"),
         repeat("\xe4"),
         std::string(kSize, '\0'),
     };
     for (const std::string& shape : kShapes) {
         for (const char* fileName : kFileNames) {
+            const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(WalkProblem(fileName, shape), "") << fileName << ": " << shape.substr(0, 20);
+            // A linear walk takes well under a second even in a sanitizer build.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+                << fileName << ": " << shape.substr(0, 20);
         }
     }
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Measures trv against the tools people use to index and search source code: GNU idutils
+# (mkid, lid), GNU Global (gtags, global), cscope, Universal Ctags and ripgrep. Run by
+# hand, never by the tests: it installs the peers from Debian with apt-get and copies
+# the Boost headers as the corpus.
+#
+#   bash bench/peers.sh [TRV]      TRV defaults to build/release/cli/trv
+#
+# Environment: RUNS (default 5) runs of each command, BENCH_DIR (default
+# /tmp/trovine-bench) for the corpus and every index. Each pair of commands runs
+# alternately, so both see the same machine state; the files are in the page cache
+# (the corpus is read once before measuring). Times are medians of wall-clock time,
+# measured around /usr/bin/time (which also gives the peak memory, "maximum resident
+# set size"); a run's process start is included for every tool alike.
+set -euo pipefail
+set -f  # commands below are split into words, never globbed
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+trv=$(realpath "${1:-$here/build/release/cli/trv}")
+runs=${RUNS:-5}
+work=${BENCH_DIR:-/tmp/trovine-bench}
+
+[ -x "$trv" ] || { echo "No trv at $trv: build it first (cmake --build build/release --target trv)." >&2; exit 2; }
+
+install_peers() {
+    local packages=(global id-utils cscope universal-ctags ripgrep time libboost-dev)
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+install_peers
+rm -rf "$work"
+mkdir -p "$work"/{corpus,config,trv,id,gtags,cscope,ctags}
+corpus=$work/corpus
+cp -a /usr/include/boost "$corpus/"
+find "$corpus" -type f -print0 | xargs -0 cat > /dev/null  # into the page cache
+
+# trv keeps its profile and log inside the benchmark folder.
+export XDG_CONFIG_HOME=$work/config
+cd "$work"
+wildcards='*.hpp;*.h;*.ipp;*.cpp;*.c;*.inl'
+trv_db="--db $work/trv/db"
+export GTAGSROOT=$corpus GTAGSDBPATH=$work/gtags
+
+# measure COMMAND: runs it (a string split into words) with its output discarded and
+# prints "milliseconds peak-kilobytes".
+measure() {
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/time.out" $1 > /dev/null 2> "$work/stderr.out" || true
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) -v kb="$(tail -n 1 "$work/time.out")" 'BEGIN { printf "%.2f %d\n", ns / 1e6, kb }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# pair LABEL GOAL PREPARE TRV-COMMAND PEER-LABEL PEER-COMMAND: alternate runs, then one
+# table row. PREPARE (or "-") runs before each command.
+results=()
+pair() {
+    local label=$1 goal=$2 prepare=$3 mine=$4 peer_label=$5 theirs=$6
+    local my_times=() their_times=() my_peaks=() their_peaks=() m t
+    for ((i = 0; i < runs; i++)); do
+        [ "$prepare" != - ] && $prepare
+        read -r m t < <(measure "$mine"); my_times+=("$m"); my_peaks+=("$t")
+        [ "$prepare" != - ] && $prepare
+        read -r m t < <(measure "$theirs"); their_times+=("$m"); their_peaks+=("$t")
+    done
+    local a b pa pb ratio
+    a=$(printf '%s\n' "${my_times[@]}" | median)
+    b=$(printf '%s\n' "${their_times[@]}" | median)
+    pa=$(printf '%s\n' "${my_peaks[@]}" | median)
+    pb=$(printf '%s\n' "${their_peaks[@]}" | median)
+    ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
+    results+=("$(printf '| %-30s | %9.1f ms | %6d MB | %-22s | %9.1f ms | %6d MB | %5s | %-7s |' \
+        "$label" "$a" $((${pa%.*} / 1024)) "$peer_label" "$b" $((${pb%.*} / 1024)) "$ratio" "$goal")")
+}
+
+touch_one() { touch "$corpus/boost/config.hpp"; }
+fresh_cscope() { rm -f "$work"/cscope/cscope.*; }
+in_corpus="env -C $corpus"
+
+echo "Machine: $(nproc) cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Corpus: $(find "$corpus" -type f | wc -l) files, $(du -sm "$corpus" | cut -f1) MiB"
+
+# Full index builds: trv against each indexer.
+trv_index="$trv $trv_db index --wildcards $wildcards $corpus"
+pair "full index" "<= 0.5" - "$trv_index" "mkid" "mkid -o $work/id/ID $corpus"
+pair "full index" "-" - "$trv_index" "gtags -c" "$in_corpus gtags -c $work/gtags"
+pair "full index" "-" - "$trv_index" "ctags -R" "ctags -R -f $work/ctags/tags $corpus"
+pair "full index" "-" fresh_cscope "$trv_index" "cscope -b -q -R -k" \
+    "$in_corpus cscope -b -q -R -k -f $work/cscope/cscope.out"
+
+# Rescans: nothing changed, then one file touched.
+pair "scan, nothing changed" "<= 0.1" - "$trv $trv_db scan" "global -u" "$in_corpus global -u"
+pair "scan, nothing changed" "<= 1" - "$trv $trv_db scan" "cscope -b -q -R -k" \
+    "$in_corpus cscope -b -q -R -k -f $work/cscope/cscope.out"
+pair "scan, one file touched" "<= 0.1" touch_one "$trv $trv_db scan" "global -u" "$in_corpus global -u"
+
+# Queries.
+pair "words make_" "<= 1" - "$trv $trv_db words make_" "lid -r ^make_" "lid -f $work/id/ID -r ^make_"
+pair "files value_type" "<= 3" - "$trv $trv_db files value_type" "lid -w value_type" \
+    "lid -f $work/id/ID -w value_type"
+pair "files value_type" "<= 0.5" - "$trv $trv_db files value_type" "rg -lw value_type" \
+    "rg -lw value_type $corpus"
+pair "items value_type" "<= 1" - "$trv $trv_db items value_type" "rg -nw value_type" \
+    "rg -nw value_type $corpus"
+
+echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
+echo
+echo "| what                           |       trv    | trv peak | peer                   |      peer    | peak     | ratio | goal    |"
+echo "|--------------------------------|--------------|----------|------------------------|--------------|----------|-------|---------|"
+printf '%s\n' "${results[@]}"
+echo
+echo "Index sizes:"
+echo "  trv       $(du -sk "$work/trv/db" | cut -f1) KiB"
+echo "  mkid      $(du -sk "$work/id" | cut -f1) KiB"
+echo "  gtags -c  $(du -sk "$work/gtags" | cut -f1) KiB"
+echo "  ctags     $(du -sk "$work/ctags" | cut -f1) KiB"
+echo "  cscope    $(du -sk "$work/cscope" | cut -f1) KiB"
+echo
+echo "Files indexed: trv $("$trv" $trv_db stats | sed -n 's/^files: //p'), mkid $(fnid -f "$work/id/ID" | wc -l)"

@@ -1,0 +1,479 @@
+#include "cli/Trv.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Utils/FileUtil.h"
+#include "Utils/Log.h"
+#include "Utils/Message.h"
+#include "Utils/UserInterface.h"
+#include "analysis/LanguageScanners.h"
+#include "app/DatabaseLocation.h"
+#include "app/ProfileDefaults.h"
+#include "cli/JsonText.h"
+#include "index/WordIndex.h"
+#include "platform/AppProfile.h"
+#include "platform/Clock.h"
+#include "scan/ScanDriver.h"
+#include "search/Search.h"
+
+namespace trovine {
+namespace {
+
+enum ExitStatus : int { kFound = 0, kNothingFound = 1, kError = 2 };
+
+constexpr std::uint32_t kProgressIntervalMs = 100;
+
+// The check boxes of the main window. Without any of code, strings and comments all
+// three are on, as the main window never has all three unchecked.
+struct Categories {
+    bool code = false;
+    bool strings = false;
+    bool comments = false;
+    bool level0 = false;
+
+    CategoryFlags Mask() const {
+        const bool all = !code && !strings && !comments;
+        return CategoryMaskOf(code || all, strings || all, comments || all, level0);
+    }
+};
+
+struct Options {
+    std::optional<std::string> database;
+    // index
+    std::vector<std::string> directories;
+    std::optional<std::string> wildcards;
+    // config
+    std::optional<std::string> directoryText;
+    // scan
+    bool full = false;
+    // words, files, items
+    Categories categories;
+    std::size_t limit = 100;
+    std::string text;
+    bool json = false;
+};
+
+// Standard output through one buffer, written out in large pieces. A failed write
+// (a full disk, a closed file) raises, so that it cannot end as a success.
+class Output {
+public:
+    void Line(std::string_view text) {
+        buffer_.append(text);
+        buffer_ += '\n';
+        if (buffer_.size() >= 1 << 16) {
+            Flush();
+        }
+    }
+    void Flush() {
+        const bool written =
+            std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() &&
+            std::fflush(stdout) == 0;
+        buffer_.clear();
+        if (!written) {
+            RaiseMessage(FormatText("Cannot write the output: %s", std::strerror(errno)));
+        }
+    }
+
+private:
+    std::string buffer_;
+};
+
+void PrintError(std::string_view text) {
+    std::string line(text);
+    if (line.empty() || line.back() != '\n') {
+        line += '\n';
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// trv has no window: errors the engine would show in a box go to standard error.
+class ConsoleInterface final : public UserInterface {
+public:
+    ConsoleInterface() { InstallUserInterface(this); }
+    ~ConsoleInterface() override { InstallUserInterface(nullptr); }
+    ConsoleInterface(const ConsoleInterface&) = delete;
+    ConsoleInterface& operator=(const ConsoleInterface&) = delete;
+
+    bool HasMainWindow() const override { return false; }
+    std::string WindowTitle() const override { return {}; }
+    void SetWindowTitle(const std::string&) override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void ShowError(const std::string& text) override { PrintError(text); }
+};
+
+// Shows the progress of a scan on one line of a terminal, and a summary at the end.
+class ScanReport final : public ScanObserver {
+public:
+    explicit ScanReport(ScanDriver& driver)
+        : driver_(driver),
+          terminal_(::isatty(STDERR_FILENO) == 1),
+          start_(std::chrono::steady_clock::now()) {
+        driver_.ResetCounts();
+        if (terminal_) {
+            driver_.SetObserver(this);
+        }
+    }
+    ~ScanReport() override { driver_.SetObserver(nullptr); }
+    ScanReport(const ScanReport&) = delete;
+    ScanReport& operator=(const ScanReport&) = delete;
+
+    void Progress(const ScanCounts& counts, const std::string& directory) override {
+        const std::uint32_t now = TickCount();
+        if (now - lastShown_ < kProgressIntervalMs) {
+            return;
+        }
+        lastShown_ = now;
+        std::string line = FormatText("%zu files done  %s", counts.visited, directory.c_str());
+        line.resize(std::min(line.size(), TerminalWidth() - 1));
+        std::fprintf(stderr, "\r\033[K%s", line.c_str());
+        shown_ = true;
+    }
+
+    // Ends the progress line and prints the summary (on a terminal only).
+    void Finish(WordIndex& index) {
+        if (!terminal_) {
+            return;
+        }
+        if (shown_) {
+            std::fputs("\r\033[K", stderr);
+        }
+        const ScanCounts& counts = driver_.Counts();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const std::uint32_t items = index.Items().ItemCount() - 1;  // without the sentinel
+        std::string summary = FormatText("Scanned %zu files: %zu words, %u items, %.2f s",
+                                         counts.scanned, index.WordCount(), items, seconds);
+        if (counts.failed > 0) {
+            summary += FormatText(" (%zu failed, see %s)", counts.failed, LogFileName());
+        }
+        PrintError(summary);
+    }
+
+private:
+    static std::size_t TerminalWidth() {
+        winsize size{};
+        if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
+            return size.ws_col;
+        }
+        return 80;
+    }
+
+    ScanDriver& driver_;
+    bool terminal_;
+    std::chrono::steady_clock::time_point start_;
+    std::uint32_t lastShown_ = 0;
+    bool shown_ = false;
+};
+
+// A directory given on the command line as the directory list stores it: "\\" as "/",
+// absolute, without "." and ".." steps and without a final "/".
+std::string DirectoryArgument(const std::string& argument) {
+    std::filesystem::path path(ToForwardSlashes(argument));
+    if (!path.is_absolute()) {
+        path = std::filesystem::current_path() / path;
+    }
+    std::string directory = path.lexically_normal().string();
+    while (directory.size() > 1 && directory.back() == '/') {
+        directory.pop_back();
+    }
+    if (directory.find_first_of(";,") != std::string::npos) {
+        RaiseMessage(
+            FormatText("The directory '%s' cannot be indexed: a directory list "
+                       "separates its entries with ';' and ','.",
+                       directory.c_str()));
+    }
+    if (!IsDirectory(directory)) {
+        RaiseMessage(FormatText("'%s' is not a directory.", directory.c_str()));
+    }
+    return directory;
+}
+
+int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
+    std::string directories;
+    for (const std::string& argument : options.directories) {
+        directories += (directories.empty() ? "" : ";") + DirectoryArgument(argument);
+    }
+    index.SetDirectories(directories);
+    if (options.wildcards) {
+        index.SetWildcards(*options.wildcards);
+    }
+    ScanReport report(driver);
+    index.RequestRescan();
+    index.FullRescanIfNeeded();
+    report.Finish(index);
+    return kFound;
+}
+
+int RunConfig(WordIndex& index, const Options& options, Output& out) {
+    if (!options.directoryText && !options.wildcards) {
+        out.Line(index.GetDirectories());
+        out.Line(index.GetWildcards());
+        return kFound;
+    }
+    if (options.directoryText) {
+        index.SetDirectories(*options.directoryText);
+    }
+    if (options.wildcards) {
+        index.SetWildcards(*options.wildcards);
+    }
+    return kFound;
+}
+
+int RunScan(WordIndex& index, ScanDriver& driver, const Options& options) {
+    ScanReport report(driver);
+    if (options.full) {
+        index.RequestRescan();
+    }
+    if (index.NeedsRescan()) {
+        index.FullRescanIfNeeded();
+    } else {
+        index.RescanChanged();
+    }
+    report.Finish(index);
+    return kFound;
+}
+
+int RunWords(WordIndex& index, const Options& options, Output& out) {
+    const std::vector<std::string> words =
+        IndexWords(index, options.text, options.categories.Mask(), options.limit);
+    for (const std::string& word : words) {
+        out.Line(word);
+    }
+    return words.empty() ? kNothingFound : kFound;
+}
+
+int RunFiles(WordIndex& index, const Options& options, Output& out) {
+    const std::vector<std::string> files =
+        FileList(index, options.text, options.categories.Mask(), index.GetWildcards());
+    for (const std::string& file : files) {
+        out.Line(file);
+    }
+    return files.empty() ? kNothingFound : kFound;
+}
+
+std::string ItemJson(const Occurrence& occurrence) {
+    nlohmann::ordered_json object;
+    Anything item = occurrence.item;
+    for (int i = 0; i < item.size(); ++i) {
+        const Anything& slot = item.at(i);
+        const std::string name = item.slotName(i);
+        if (slot.type() == AnyLong) {
+            object[name] = slot.asLong();
+        } else {
+            object[name] = JsonText(slot.asString());
+        }
+    }
+    object["flags"] = occurrence.flags;
+    return object.dump();
+}
+
+std::string ItemLine(const Occurrence& occurrence) {
+    Anything item = occurrence.item;
+    return FormatText("%s:%d: %s", item.at("file").asString().c_str(), item.at("line").asLong(),
+                      item.at("text").asString().c_str());
+}
+
+int RunItems(WordIndex& index, const Options& options, Output& out) {
+    const CategoryFlags mask = options.categories.Mask();
+    bool found = false;
+    bool failed = false;
+    CollectItemsOfFiles(
+        FileList(index, options.text, mask, index.GetWildcards()), options.text, mask,
+        createScanner, ScanDriver::DefaultWorkerThreads(),
+        [&](const std::string&, std::vector<Occurrence>& items) {
+            for (const Occurrence& occurrence : items) {
+                out.Line(options.json ? ItemJson(occurrence) : ItemLine(occurrence));
+            }
+            found = found || !items.empty();
+        },
+        [&](const std::string& message) {
+            // As when the item list expands the file: logged, and the other files go on.
+            LogError(message);
+            PrintError(message);
+            failed = true;
+        });
+    if (found) {
+        return kFound;
+    }
+    return failed ? kError : kNothingFound;
+}
+
+std::string FileSizeLine(const std::string& folder, const char* name) {
+    const std::string path = folder + name;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? FormatText("%s: missing", name)
+                 : FormatText("%s: %ju bytes", name, static_cast<std::uintmax_t>(size));
+}
+
+int RunStats(WordIndex& index, Output& out) {
+    std::vector<std::string> files;
+    index.GetFiles(files);
+    const auto retired = static_cast<std::size_t>(
+        std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.empty(); }));
+    out.Line(FormatText("files: %zu", files.size() - retired));
+    out.Line(FormatText("retired files: %zu", retired));
+    out.Line(FormatText("words: %zu", index.WordCount()));
+    out.Line(FormatText("items: %u", index.Items().ItemCount() - 1));
+    out.Line(FormatText("blocks: %u", index.Items().BlockCount()));
+    for (const char* name : {"Symbols.Idx", "Symbols.txt", "Settings.txt"}) {
+        out.Line(FileSizeLine(index.GetDatabasePath(), name));
+    }
+    return kFound;
+}
+
+void AddCategories(CLI::App& command, Categories& categories) {
+    command.add_flag("--code", categories.code, "words in program code");
+    command.add_flag("--strings", categories.strings, "words in string literals");
+    command.add_flag("--comments", categories.comments, "words in comments");
+    command.add_flag("--level0", categories.level0,
+                     "words at top level (outside any braces); narrows words and items");
+}
+
+constexpr const char* kFooter = R"(
+Categories (words, files, items): --code, --strings, --comments and --level0 are the
+check boxes of Trovine's main window. Without any of --code, --strings and --comments,
+all three are on.
+
+Exit status: 0 when something was found or done, 1 when nothing was found, 2 on an
+error (the message is on standard error). Scan failures go to Log.txt in the current
+directory and do not change the exit status.)";
+
+}  // namespace
+
+int RunTrv(int argc, char** argv) {
+    Options options;
+    CLI::App app(
+        "trv: index source trees and search them from the command line, with the "
+        "database and settings that Trovine uses.",
+        "trv");
+    app.require_subcommand(1, 1);
+    app.fallthrough();
+    app.add_option("--db", options.database,
+                   "a database folder or master file (.trv), resolved as Trovine resolves "
+                   "its argument; the master file is created when missing. Default: \"SymDB\" "
+                   "in the temporary folder")
+        ->type_name("PATH");
+
+    CLI::App* index = app.add_subcommand(
+        "index",
+        "set the directories to DIR... (joined by \";\"), and the wildcards when "
+        "given, then run a full rescan now and save");
+    index
+        ->add_option("--wildcards", options.wildcards,
+                     "file wildcards such as \"*.cpp;*.h\" (\"*.*\" for every file)")
+        ->type_name("LIST");
+    index->add_option("DIR", options.directories, "root directories to index")->required();
+
+    CLI::App* config = app.add_subcommand(
+        "config",
+        "print the directories and the wildcards (one line each), or set them; a "
+        "changed setting makes the next lookup run a full rescan");
+    config
+        ->add_option("--directories", options.directoryText,
+                     "root directories, separated by \";\" (the list ends at an empty entry)")
+        ->type_name("TEXT");
+    config->add_option("--wildcards", options.wildcards, "file wildcards, separated by \";\"")
+        ->type_name("TEXT");
+
+    CLI::App* scan = app.add_subcommand(
+        "scan", "rescan the files changed since the last scan (new ones included) and save");
+    scan->add_flag("--full", options.full, "clear the index and scan everything again");
+
+    CLI::App* words = app.add_subcommand(
+        "words",
+        "print the words of Trovine's index list for TEXT: from the first word not "
+        "below the prefix TEXT on, in the index's order, or the words matching a "
+        "pattern with \"*\"");
+    AddCategories(*words, options.categories);
+    words->add_option("--limit", options.limit, "at most N words; 0 for no limit (default 100)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    words->add_option("TEXT", options.text, "a prefix, or a pattern with \"*\"");
+
+    CLI::App* files = app.add_subcommand(
+        "files", "print the files Trovine's file view lists for WORD, one path per line");
+    AddCategories(*files, options.categories);
+    files->add_option("WORD", options.text, "the word, exact case")->required();
+
+    CLI::App* items = app.add_subcommand(
+        "items",
+        "print every occurrence of WORD as FILE:LINE: TEXT, file by file as the file "
+        "view lists them, each file's occurrences as the item list shows them");
+    AddCategories(*items, options.categories);
+    items->add_flag("--json", options.json,
+                    "one JSON object per occurrence with \"pattern\", \"file\", \"context\" "
+                    "and \"contextLine\" (when there is one), \"text\", \"line\" and \"flags\"");
+    items->add_option("WORD", options.text, "the word, exact case")->required();
+
+    CLI::App* stats =
+        app.add_subcommand("stats",
+                           "print the counts of files (registered and retired), words, items and "
+                           "blocks, and the sizes of the database files");
+
+    for (CLI::App* command : {index, config, scan, words, files, items, stats}) {
+        command->footer(kFooter);
+    }
+    app.footer(kFooter);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kFound : kError;
+    }
+
+    ConsoleInterface console;
+    try {
+        ApplyFirstRunDefaults();
+        SetLogLevel(GetProfileInt("Settings", "LogLevel", 1));
+        ScanDriver driver(createScanner, ScanDriver::DefaultWorkerThreads());
+        InstallScanner(&driver);
+        struct Uninstall {
+            ~Uninstall() { InstallScanner(nullptr); }
+        } uninstall;
+
+        const std::unique_ptr<WordIndex> database =
+            WordIndex::Open(ResolveDatabasePath(options.database));
+        Output out;
+        int status = kFound;
+        if (*index) {
+            status = RunIndex(*database, driver, options);
+        } else if (*config) {
+            status = RunConfig(*database, options, out);
+        } else if (*scan) {
+            status = RunScan(*database, driver, options);
+        } else if (*words) {
+            status = RunWords(*database, options, out);
+        } else if (*files) {
+            status = RunFiles(*database, options, out);
+        } else if (*items) {
+            status = RunItems(*database, options, out);
+        } else if (*stats) {
+            status = RunStats(*database, out);
+        }
+        // Saved and written out here so that a failure reaches the exit status.
+        database->Save();
+        out.Flush();
+        return status;
+    } catch (const MessageException& e) {
+        PrintError(e.text());
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+    }
+    return kError;
+}
+
+}  // namespace trovine

@@ -1,0 +1,5 @@
+#include "cli/Trv.h"
+
+int main(int argc, char** argv) {
+    return trovine::RunTrv(argc, argv);
+}

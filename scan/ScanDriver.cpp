@@ -1,0 +1,425 @@
+#include "scan/ScanDriver.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "Utils/ErrorReport.h"
+#include "Utils/FileUtil.h"
+#include "Utils/Log.h"
+#include "Utils/Message.h"
+#include "Utils/TitleProgress.h"
+#include "analysis/EndContextWords.h"
+#include "scan/DirectoryWalker.h"
+
+namespace trovine {
+namespace {
+
+struct CollectedWord {
+    std::string_view word;  // points into the file's text
+    CategoryFlags flags;
+};
+
+// The distinct words of one file with the OR of their flags, in the order of their
+// first occurrence (which fixes the item numbers of a file's words). Words are views
+// into the file's text, so collecting allocates nothing per occurrence.
+class WordCollector {
+public:
+    WordCollector() : buckets_(1024) {}
+
+    void Add(std::string_view word, CategoryFlags flags) {
+        if (words_.size() * 2 >= buckets_.size()) {
+            Grow();
+        }
+        const std::uint64_t hash = Hash(word);
+        const std::size_t mask = buckets_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Bucket& bucket = buckets_[i];
+            if (bucket.slot == 0) {
+                words_.push_back({word, flags});
+                bucket = {hash, static_cast<std::uint32_t>(words_.size())};
+                return;
+            }
+            if (bucket.hash == hash) {
+                CollectedWord& known = words_[bucket.slot - 1];
+                if (known.word == word) {
+                    known.flags |= flags;
+                    return;
+                }
+            }
+        }
+    }
+
+    std::vector<CollectedWord> Take() { return std::move(words_); }
+
+private:
+    struct Bucket {
+        std::uint64_t hash = 0;
+        std::uint32_t slot = 0;  // index + 1 in words_; 0 = empty
+    };
+
+    // Eight bytes at a time: words are short, and this runs for every word of a scan.
+    static std::uint64_t Hash(std::string_view word) {
+        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+        const char* p = word.data();
+        std::size_t left = word.size();
+        for (; left >= 8; p += 8, left -= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; k < left; ++k) {
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+        }
+        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 29);
+    }
+
+    void Grow() {
+        std::vector<Bucket> buckets(buckets_.size() * 2);
+        const std::size_t mask = buckets.size() - 1;
+        for (const Bucket& bucket : buckets_) {
+            if (bucket.slot != 0) {
+                std::size_t i = bucket.hash & mask;
+                while (buckets[i].slot != 0) {
+                    i = (i + 1) & mask;
+                }
+                buckets[i] = bucket;
+            }
+        }
+        buckets_.swap(buckets);
+    }
+
+    std::vector<CollectedWord> words_;
+    std::vector<Bucket> buckets_;
+};
+
+// What reading and splitting one file gave.
+struct FileScan {
+    std::unique_ptr<std::string> text;  // owns the bytes the words point into
+    std::vector<CollectedWord> words;
+    bool read = false;  // the file was read (its time is then recorded)
+    std::string error;  // the failure's message, ending with a line feed; "" for none
+};
+
+// Reads path whole and collects its words with the file's handler. A handler failure
+// keeps the words collected before it.
+FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
+    FileScan scan;
+    scan.text = std::make_unique<std::string>();
+    if (!ReadWholeFile(*scan.text, path, false)) {
+        scan.error = TakePendingErrors();
+        return scan;
+    }
+    scan.read = true;
+    std::unique_ptr<SourceScanner> handler;
+    try {
+        handler = factory(path, *scan.text);
+    } catch (const MessageException& e) {
+        scan.error = e.text();
+        return scan;
+    }
+    WordCollector collector;
+    try {
+        handler->reset();
+        while (handler->hasToken()) {
+            collector.Add(handler->word(), handler->flags());
+            handler->next();
+        }
+    } catch (const MessageException& e) {
+        scan.error = FormatText("%s (%d) : scan error: %s\n", path.c_str(), handler->line(),
+                                e.text().c_str());
+    }
+    scan.words = collector.Take();
+    return scan;
+}
+
+// A fixed set of threads running tasks in the order they were submitted. Tasks not yet
+// started when the pool goes are dropped.
+class WorkerPool {
+public:
+    explicit WorkerPool(unsigned threads) {
+        for (unsigned i = 0; i < threads; ++i) {
+            threads_.emplace_back([this] { Run(); });
+        }
+    }
+    ~WorkerPool() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            tasks_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void Submit(std::function<void()> task) {
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (tasks_.empty()) {
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// Files in flight per worker thread before the walk waits for the oldest.
+constexpr std::size_t kFilesInFlightPerWorker = 16;
+
+}  // namespace
+
+// One scan of one root (or of one file): the files visited but not yet entered into
+// the index, in walk order, and the failures met so far.
+class ScanDriver::Session {
+public:
+    Session(ScanDriver& driver, WordIndex& index, unsigned workerThreads)
+        : driver_(driver),
+          index_(index),
+          window_(std::max<std::size_t>(1, workerThreads * kFilesInFlightPerWorker)) {
+        if (workerThreads > 0) {
+            pool_.emplace(workerThreads);
+        }
+    }
+
+    // Registers path (as given: on Linux "\\" is a legal byte of a file name, so the
+    // walker's paths are never rewritten) when needed and, when its time differs from the recorded
+    // one, starts reading it. Never raises for a file's own failure: that is kept in order with the
+    // other files' failures.
+    void Visit(const std::string& path, std::uint32_t time) {
+        ++driver_.counts_.visited;
+        PendingFile file;
+        file.path = path;
+        file.time = time;
+        try {
+            if (!Register(file)) {
+                return;
+            }
+            Start(file);
+        } catch (const MessageException& e) {
+            file.failure = e.text();
+        }
+        pending_.push_back(std::move(file));
+        EnterUntil(window_);
+    }
+
+    // Enters every pending file into the index.
+    void Finish() { EnterUntil(0); }
+
+    const std::vector<std::string>& Failures() const { return failures_; }
+
+private:
+    struct PendingFile {
+        std::string path;
+        std::uint16_t number = 0;
+        std::uint32_t time = 0;
+        std::future<FileScan> scan;  // not valid when failure is set
+        std::string failure;
+    };
+
+    // Gives file its number: the recorded one, or a new one when the file is new or
+    // changed (a changed file's old number is retired). False when it is unchanged.
+    bool Register(PendingFile& file) {
+        std::uint16_t number = index_.FileNumber(file.path);
+        if (number != 0 && IsPending(number)) {
+            // Visited again (two wildcards select it) before its first visit was
+            // entered: enter that first, so the time is compared as on one thread.
+            EnterUntil(0);
+        }
+        if (number == 0) {
+            number = index_.RegisterFile(file.path);
+        }
+        const std::uint32_t recorded = index_.FileTime(number);
+        if (file.time == recorded) {
+            return false;
+        }
+        if (recorded != 0) {
+            index_.RetireFile(number);
+            number = index_.RegisterFile(file.path);
+        }
+        file.number = number;
+        return true;
+    }
+
+    bool IsPending(std::uint16_t number) const {
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [number](const PendingFile& file) { return file.number == number; });
+    }
+
+    void Start(PendingFile& file) {
+        auto task = std::make_shared<std::packaged_task<FileScan()>>(
+            [path = file.path, &factory = driver_.factory_] { return ScanText(path, factory); });
+        file.scan = task->get_future();
+        if (pool_) {
+            pool_->Submit([task] { (*task)(); });
+        } else {
+            (*task)();
+        }
+    }
+
+    void EnterUntil(std::size_t stillPending) {
+        while (pending_.size() > stillPending) {
+            PendingFile file = std::move(pending_.front());
+            pending_.pop_front();
+            Enter(file);
+        }
+    }
+
+    void Enter(PendingFile& file) {
+        if (!file.failure.empty()) {
+            Fail(file.failure);
+            return;
+        }
+        FileScan scan = file.scan.get();
+        if (scan.read) {
+            ++driver_.counts_.scanned;
+            try {
+                index_.SetFileTime(file.number, file.time);
+                index_.SetModified();
+                for (const CollectedWord& word : scan.words) {
+                    index_.AddItem(word.word, ItemRecord{file.number, 1, 0, word.flags});
+                }
+            } catch (const MessageException& e) {
+                Fail(e.text());
+            }
+        }
+        if (!scan.error.empty()) {
+            Fail(scan.error);
+        }
+    }
+
+    void Fail(const std::string& message) {
+        ++driver_.counts_.failed;
+        failures_.push_back(message);
+    }
+
+    ScanDriver& driver_;
+    WordIndex& index_;
+    std::size_t window_;
+    std::deque<PendingFile> pending_;
+    std::vector<std::string> failures_;
+    std::optional<WorkerPool> pool_;  // last, so it stops before the files it works on go
+};
+
+// The walk of one root: every selected file goes to the session.
+class ScanDriver::Visitor final : public DirectoryWalker {
+public:
+    Visitor(ScanDriver& driver, Session& session) : driver_(driver), session_(session) {}
+
+protected:
+    int EnterDirectory(const std::string& directory) override {
+        directory_ = directory;
+        Notify();
+        return 0;
+    }
+    int VisitFile(const std::string& path, const DirectoryEntry& entry) override {
+        TitleProgressTick();
+        session_.Visit(path, entry.modificationTime);
+        Notify();
+        return 0;
+    }
+
+private:
+    void Notify() {
+        if (driver_.observer_ != nullptr) {
+            driver_.observer_->Progress(driver_.counts_, directory_);
+        }
+    }
+
+    ScanDriver& driver_;
+    Session& session_;
+    std::string directory_;
+};
+
+ScanDriver::ScanDriver(HandlerFactory factory, unsigned workerThreads)
+    : factory_(std::move(factory)), workerThreads_(workerThreads) {}
+
+ScanDriver::~ScanDriver() = default;
+
+unsigned ScanDriver::DefaultWorkerThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores < 2 ? 0 : std::min(cores, 8u);
+}
+
+void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directories,
+                                 const std::string& wildcards) {
+    if (directories.empty() || wildcards.empty()) {
+        return;
+    }
+    // The handlers read this list on first use; read it here, before any worker runs.
+    IsEndContextWord("");
+    for (const std::string& root : SplitDirectoryList(directories)) {
+        LogInfo(FormatText("Scanning '%s' for '%s'...", root.c_str(), wildcards.c_str()), true);
+        Session session(*this, index, workerThreads_);
+        Visitor visitor(*this, session);
+        int result = 0;
+        {
+            TitleProgress progress("Scanning ");
+            result = visitor.Walk(root, wildcards);
+            session.Finish();
+        }
+        if (result != 0) {
+            // One line per folder that could not be listed.
+            std::string_view lines = visitor.ErrorText();
+            while (!lines.empty()) {
+                const std::size_t end = lines.find('\n');
+                const std::string line(lines.substr(0, end));
+                lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+                LogError(
+                    FormatText("%s\n(when scanning directory '%s')", line.c_str(), root.c_str()),
+                    true);
+            }
+        }
+        for (const std::string& failure : session.Failures()) {
+            LogError(failure, true);
+        }
+    }
+    LogInfo("Scanning done.", true);
+}
+
+void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
+    IsEndContextWord("");
+    // A path from outside may use "\\" as separator.
+    const std::string file = ToForwardSlashes(path);
+    Session session(*this, index, 0);
+    session.Visit(file, FileModificationTime(file));
+    session.Finish();
+    if (!session.Failures().empty()) {
+        RaiseMessage(session.Failures().front());
+    }
+}
+
+}  // namespace trovine

@@ -1,0 +1,194 @@
+#include "search/Search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "Utils/ErrorReport.h"
+#include "Utils/FileUtil.h"
+#include "Utils/Message.h"
+#include "Utils/TextUtil.h"
+#include "analysis/EndContextWords.h"
+#include "index/WordMatch.h"
+#include "scan/DirectoryWalker.h"
+
+namespace trovine {
+namespace {
+
+constexpr std::size_t kMaxItemText = 200;
+
+bool StartsSearch(char c) {
+    return IsIdentifierChar(c) || c == '*';
+}
+
+std::string ItemText(const char* lineStart, const char* textEnd) {
+    std::string line = FirstLineEllipsis(
+        std::string_view(lineStart, static_cast<std::size_t>(textEnd - lineStart)), kMaxItemText);
+    line.erase(0, line.find_first_not_of(" \t\v\f"));
+    return line;
+}
+
+Anything MakeItem(const SourceScanner& handler, const std::string& path, const char* textEnd) {
+    Anything item;
+    item["pattern"] = std::string(handler.word());
+    item["file"] = path;
+    if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
+        item["context"] = AssignRange(handler.contextStart(), handler.contextEnd());
+        item["contextLine"] = handler.contextLine();
+    }
+    item["text"] = ItemText(handler.lineStart(), textEnd);
+    item["line"] = handler.line();
+    return item;
+}
+
+// A slot's value; the handle is a copy, sharing the item's body, because reading a
+// slot goes through the same accessor that may append one.
+std::string SlotText(Anything item, std::string_view name) {
+    return item.isDefined(name) ? item.at(name).asString() : std::string();
+}
+
+std::int32_t SlotNumber(Anything item, std::string_view name) {
+    return item.isDefined(name) ? item.at(name).asLong() : 0;
+}
+
+}  // namespace
+
+CategoryFlags CategoryMaskOf(bool code, bool strings, bool comments, bool level0) {
+    return (code ? FlagCode : 0) | (strings ? FlagStrings : 0) | (comments ? FlagComments : 0) |
+           (level0 ? FlagLevel0 : 0);
+}
+
+std::string_view SearchText(std::string_view typed) {
+    const auto start = std::find_if(typed.begin(), typed.end(), StartsSearch);
+    return typed.substr(static_cast<std::size_t>(start - typed.begin()));
+}
+
+std::vector<std::string> IndexWords(WordDatabase& database, std::string_view typed,
+                                    CategoryFlags mask, std::size_t limit) {
+    std::vector<std::string> words;
+    database.StartWordEnumeration(SearchText(typed), mask);
+    std::string word;
+    while ((limit == 0 || words.size() < limit) && database.NextWord(word)) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+ItemQuery FileQuery(std::string_view word, CategoryFlags mask) {
+    ItemQuery query;
+    query.word = std::string(word);
+    query.includeCode = (mask & FlagCode) != 0;
+    query.includeStrings = (mask & FlagStrings) != 0;
+    query.includeComments = (mask & FlagComments) != 0;
+    query.includeLevel0 = true;
+    query.includeNested = true;
+    return query;
+}
+
+std::vector<std::string> FileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
+                                  std::string_view wildcards) {
+    std::vector<std::string> files;
+    const std::unique_ptr<ItemList> list = database.ListItems(FileQuery(word, mask));
+    for (ItemListEntry& entry : *list) {
+        if (MatchesWildcardList(entry.path, wildcards)) {
+            files.push_back(std::move(entry.path));
+        }
+    }
+    return files;
+}
+
+std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
+                                         CategoryFlags mask, const HandlerFactory& handlers) {
+    std::string text;
+    if (!ReadWholeFile(text, path, false)) {
+        TakePendingErrors();  // an unreadable file simply has no items
+        text.clear();
+    }
+    std::vector<Occurrence> items;
+    try {
+        const std::unique_ptr<SourceScanner> handler = handlers(path, text);
+        const char* textEnd = text.data() + text.size();
+        for (; handler->hasToken(); handler->next()) {
+            const CategoryFlags flags = handler->flags();
+            if (handler->word() == word && MatchesCategoryMask(mask, flags)) {
+                items.push_back({MakeItem(*handler, path, textEnd), flags});
+            }
+        }
+    } catch (const MessageException& e) {
+        RaiseMessage(FormatText("%s: error: %s", path.c_str(), e.text().c_str()));
+    }
+    return items;
+}
+
+namespace {
+
+struct FileItems {
+    std::vector<Occurrence> items;
+    std::string failure;
+};
+
+FileItems SortedFileItems(const std::string& path, std::string_view word, CategoryFlags mask,
+                          const HandlerFactory& handlers) {
+    FileItems result;
+    try {
+        result.items = CollectFileItems(path, word, mask, handlers);
+        SortItems(result.items);
+    } catch (const MessageException& e) {
+        result.failure = e.text();
+    }
+    return result;
+}
+
+}  // namespace
+
+void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view word,
+                         CategoryFlags mask, const HandlerFactory& handlers, unsigned threads,
+                         const FileItemsSink& found, const FileFailureSink& failed) {
+    const auto deliver = [&](const std::string& file, FileItems& result) {
+        if (result.failure.empty()) {
+            found(file, result.items);
+        } else {
+            failed(result.failure);
+        }
+    };
+    if (threads == 0) {
+        for (const std::string& file : files) {
+            FileItems result = SortedFileItems(file, word, mask, handlers);
+            deliver(file, result);
+        }
+        return;
+    }
+    // The handlers read this list on first use; read it here, before any worker runs.
+    IsEndContextWord("");
+    std::vector<std::promise<FileItems>> results(files.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < threads; ++i) {
+        workers.emplace_back([&] {
+            for (std::size_t n = next++; n < files.size(); n = next++) {
+                results[n].set_value(SortedFileItems(files[n], word, mask, handlers));
+            }
+        });
+    }
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        FileItems result = results[n].get_future().get();
+        deliver(files[n], result);
+    }
+}
+
+void SortItems(std::vector<Occurrence>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const Occurrence& a, const Occurrence& b) {
+        const int context = SlotText(a.item, "context").compare(SlotText(b.item, "context"));
+        if (context != 0) {
+            return context < 0;
+        }
+        const int file = SlotText(a.item, "file").compare(SlotText(b.item, "file"));
+        if (file != 0) {
+            return file < 0;
+        }
+        return SlotNumber(a.item, "line") < SlotNumber(b.item, "line");
+    });
+}
+
+}  // namespace trovine

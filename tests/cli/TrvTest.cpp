@@ -1,0 +1,375 @@
+// trv end to end: the real program in a fresh folder per test, with its profile
+// (XDG_CONFIG_HOME), temporary folder (TMPDIR) and current directory inside it.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Utils/TextUtil.h"
+#include "index/WordIndex.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace trovine {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A folder holding the profile ("config/"), the temporary folder ("tmp/"), the
+// current directory ("work/") and the source tree ("src/") of one test.
+class Sandbox {
+public:
+    Sandbox() {
+        for (const char* folder : {"config", "tmp", "work", "src"}) {
+            fs::create_directories(dir_ / folder);
+        }
+    }
+
+    // Runs trv with args and waits for it; no shell is involved. Standard output goes to
+    // a file of the sandbox, or to outPath when given.
+    RunResult Trv(const std::vector<std::string>& args, const std::string& outPath = "") const {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view text(*variable);
+            if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("TMPDIR=")) {
+                environment.emplace_back(text);
+            }
+        }
+        environment.push_back("XDG_CONFIG_HOME=" + dir_ / "config");
+        environment.push_back("TMPDIR=" + dir_ / "tmp");
+        std::vector<std::string> arguments = {TRV_PATH};
+        arguments.insert(arguments.end(), args.begin(), args.end());
+
+        const std::string errPath = dir_ / "stderr";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            Exec(arguments, environment, outPath.empty() ? dir_ / "stdout" : outPath, errPath);
+        }
+        RunResult run;
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        }
+        run.out = outPath.empty() ? dir_.Read("stdout") : "";
+        run.err = dir_.Read("stderr");
+        return run;
+    }
+
+    std::string Write(const std::string& relative, const std::string& bytes) const {
+        return dir_.Write(relative, bytes);
+    }
+    std::string Read(const std::string& relative) const { return dir_.Read(relative); }
+    std::string Path(const std::string& relative) const { return dir_ / relative; }
+
+    // text with every "<src>" replaced by the source tree's path, and "<Symbols.Idx>",
+    // "<Symbols.txt>" and "<Settings.txt>" by the sizes of the default database's files
+    // (they hold the paths, whose length depends on where the sandbox is).
+    std::string Expand(const std::string& text) const {
+        std::string expanded = ReplaceAll(text, "<src>", dir_ / "src");
+        for (const char* name : {"Symbols.Idx", "Symbols.txt", "Settings.txt"}) {
+            std::error_code error;
+            const auto size = fs::file_size(dir_ / ("tmp/SymDB/" + std::string(name)), error);
+            expanded = ReplaceAll(expanded, "<" + std::string(name) + ">",
+                                  error ? "?" : std::to_string(size));
+        }
+        return expanded;
+    }
+
+private:
+    [[noreturn]] void Exec(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment, const std::string& outPath,
+                           const std::string& errPath) const {
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& variable : environment) {
+            envp.push_back(const_cast<char*>(variable.c_str()));
+        }
+        envp.push_back(nullptr);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::dup2(in, 0) < 0 || ::chdir((dir_ / "work").c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+
+    TempDir dir_;
+};
+
+// A small C++ tree: a header, a source file, a file in a subfolder, a file the default
+// wildcards do not select, and a file the C++ handler fails on at its line 1.
+void WriteFixture(const Sandbox& box) {
+    box.Write("src/shapes.h",
+              "// Shapes: value_type lives here\n"
+              "struct Shape {\n"
+              "    int value_type;\n"
+              "};\n"
+              "int make_shape(int value_type);\n");
+    box.Write("src/main.cpp",
+              "#include \"shapes.h\"\n"
+              "int make_shape(int value_type) {\n"
+              "    return value_type; // value_type again\n"
+              "}\n"
+              "const char* name = \"value_type\";\n");
+    box.Write("src/notes.txt", "value_type in notes\n");
+    box.Write("src/lib/util.cpp", "int make_pair() { return 0; }\n");
+    box.Write("src/broken.c", "char* s = \"unterminated\nint after;\n");
+}
+
+struct Step {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // "<src>" stands for the source tree
+};
+
+void RunSteps(const Sandbox& box, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        std::string command = "trv";
+        for (const std::string& arg : step.args) {
+            command += " " + arg;
+        }
+        SCOPED_TRACE(command);
+        const RunResult run = box.Trv(step.args);
+        EXPECT_EQ(run.status, step.status) << run.err;
+        EXPECT_EQ(run.out, box.Expand(step.out));
+    }
+}
+
+TEST(Trv, EachCommandOnAFixtureTree) {
+    Sandbox box;
+    WriteFixture(box);
+    RunSteps(
+        box,
+        {
+            {{"index", "../src"}, 0, ""},
+            {{"config"}, 0, "<src>\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\n"},
+            {{"words", "--limit", "4", "m"}, 0, "make_pair\nmake_shape\nname\nreturn\n"},
+            {{"words", "make_*"}, 0, "make_pair\nmake_shape\n"},
+            {{"words", "--comments", "--limit", "0"},
+             0,
+             "again\nhere\nlives\nShapes\nvalue_type\n"},
+            {{"words", "--strings", "--level0", "v"}, 0, "value_type\n"},
+            {{"words", "zz"}, 1, ""},
+            {{"files", "value_type"}, 0, "<src>/shapes.h\n<src>/main.cpp\n"},
+            {{"files", "make_pair"}, 0, "<src>/lib/util.cpp\n"},
+            {{"files", "--comments", "Shapes"}, 0, "<src>/shapes.h\n"},
+            {{"files", "--code", "Shapes"}, 1, ""},
+            {{"files", "VALUE_TYPE"}, 1, ""},
+            {{"items", "value_type"},
+             0,
+             "<src>/shapes.h:1: // Shapes: value_type lives here\n"
+             "<src>/shapes.h:5: int make_shape(int value_type);\n"
+             "<src>/shapes.h:3: int value_type;\n"
+             "<src>/main.cpp:5: const char* name = \"value_type\";\n"
+             "<src>/main.cpp:2: int make_shape(int value_type) {\n"
+             "<src>/main.cpp:3: return value_type; // value_type again\n"
+             "<src>/main.cpp:3: return value_type; // value_type again\n"},
+            {{"items", "--level0", "value_type"},
+             0,
+             "<src>/shapes.h:1: // Shapes: value_type lives here\n"
+             "<src>/main.cpp:5: const char* name = \"value_type\";\n"},
+            {{"items", "--json", "--code", "value_type"},
+             0,
+             R"json({"pattern":"value_type","file":"<src>/shapes.h","context":"int make_shape","contextLine":5,"text":"int make_shape(int value_type);","line":5,"flags":4097}
+{"pattern":"value_type","file":"<src>/shapes.h","context":"struct Shape ","contextLine":2,"text":"int value_type;","line":3,"flags":4097}
+{"pattern":"value_type","file":"<src>/main.cpp","context":"int make_shape","contextLine":2,"text":"int make_shape(int value_type) {","line":2,"flags":4097}
+{"pattern":"value_type","file":"<src>/main.cpp","context":"int make_shape(int value_type)","contextLine":2,"text":"return value_type; // value_type again","line":3,"flags":4097}
+)json"},
+            {{"items", "--json", "--strings", "name"}, 1, ""},
+            {{"stats"},
+             0,
+             "files: 4\nretired files: 0\nwords: 19\nitems: 25\nblocks: 1\n"
+             "Symbols.Idx: <Symbols.Idx> bytes\nSymbols.txt: 217 bytes\nSettings.txt: "
+             "<Settings.txt> bytes\n"},
+        });
+    EXPECT_EQ(
+        box.Read("work/Log.txt").substr(box.Read("work/Log.txt").find(' ') + 1),
+        box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n\n"))
+        << "one error line, in the current directory";
+}
+
+TEST(Trv, SharesTheProfileAndItsFirstRunDefaults) {
+    Sandbox box;
+    box.Write("config/Trovine/Trovine.ini", "[Installation]\nCompleted=0\n");
+    EXPECT_EQ(box.Trv({"config"}).status, 0);
+    const std::string profile = box.Read("config/Trovine/Trovine.ini");
+    EXPECT_THAT(profile,
+                HasSubstr("[EndContextWords]\n0=END_MESSAGE_MAP\n1=END_DISPATCH_MAP\nsize=2"));
+    EXPECT_THAT(profile, HasSubstr("Completed=1"));
+    EXPECT_TRUE(fs::exists(box.Path("tmp/SymDB/Symbols.Idx"))) << "the default database";
+    EXPECT_TRUE(fs::exists(box.Path("tmp/SymDB.trv")));
+}
+
+TEST(Trv, ConfigMakesTheNextLookupRescan) {
+    Sandbox box;
+    WriteFixture(box);
+    RunSteps(
+        box,
+        {
+            {{"--db", "db.trv", "config", "--directories", box.Path("src"), "--wildcards", "*.txt"},
+             0,
+             ""},
+            {{"--db", "db.trv", "config"}, 0, "<src>\n*.txt\n"},
+            {{"--db", "db.trv", "words", "--limit", "2"}, 0, "in\nnotes\n"},
+            {{"--db", "db.trv", "files", "value_type"}, 0, "<src>/notes.txt\n"},
+        });
+    EXPECT_TRUE(fs::exists(box.Path("work/db/Symbols.Idx"))) << "relative to the current folder";
+}
+
+void SetTime(const std::string& path, long seconds) {
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0) << path;
+}
+
+TEST(Trv, ScanRescansChangedFiles) {
+    Sandbox box;
+    SetTime(box.Write("src/a.c", "int alpha;\n"), 1000);
+    SetTime(box.Write("src/b.c", "int alpha, beta;\n"), 1000);
+    RunSteps(box, {
+                      {{"index", box.Path("src")}, 0, ""},
+                      {{"scan"}, 0, ""},
+                      {{"stats"},
+                       0,
+                       "files: 2\nretired files: 0\nwords: 3\nitems: 5\nblocks: 1\n"
+                       "Symbols.Idx: <Symbols.Idx> bytes\nSymbols.txt: 30 bytes\nSettings.txt: "
+                       "<Settings.txt> bytes\n"},
+                  });
+    SetTime(box.Write("src/a.c", "int alpha, gamma;\n"), 2000);
+    RunSteps(box, {
+                      {{"scan"}, 0, ""},
+                      {{"files", "alpha"}, 0, "<src>/a.c\n<src>/b.c\n"},
+                      {{"files", "gamma"}, 0, "<src>/a.c\n"},
+                      {{"stats"},
+                       0,
+                       "files: 2\nretired files: 1\nwords: 4\nitems: 8\nblocks: 1\n"
+                       "Symbols.Idx: <Symbols.Idx> bytes\nSymbols.txt: 41 bytes\nSettings.txt: "
+                       "<Settings.txt> bytes\n"},
+                      {{"scan", "--full"}, 0, ""},
+                      {{"stats"},
+                       0,
+                       "files: 2\nretired files: 0\nwords: 4\nitems: 6\nblocks: 1\n"
+                       "Symbols.Idx: <Symbols.Idx> bytes\nSymbols.txt: 41 bytes\nSettings.txt: "
+                       "<Settings.txt> bytes\n"},
+                  });
+}
+
+TEST(Trv, ErrorsGiveStatus2AndAMessage) {
+    Sandbox box;
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "A subcommand is required"},
+        {{"find", "x"}, "A subcommand is required"},
+        {{"words", "--limit", "-1"}, "--limit"},
+        {{"files"}, "WORD is required"},
+        {{"index", "missing"}, "is not a directory."},
+        {{"index", "a;b"}, "separates its entries with ';' and ','"},
+        {{"--db", "/proc/no/such/db.trv", "stats"}, "Cannot open file '/proc/no/such/db.trv'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult run = box.Trv(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+TEST(Trv, AFailedWriteOfTheResultsIsAnError) {
+    Sandbox box;
+    box.Write("src/a.c", "int alpha;\n");
+    ASSERT_EQ(box.Trv({"index", box.Path("src")}).status, 0);
+    const RunResult run = box.Trv({"words"}, "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("Cannot write the output: No space left on device"));
+}
+
+TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
+    Sandbox box;
+    box.Write("src/a.c", "int alpha;\n");
+    ASSERT_EQ(box.Trv({"--db", box.Path("db"), "index", box.Path("src")}).status, 0);
+    const std::string before = box.Read("db/Symbols.Idx");
+    {
+        const auto holder = WordIndex::Open(box.Path("db/"));
+        const RunResult run = box.Trv({"--db", box.Path("db"), "scan", "--full"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err,
+                    HasSubstr("Possibly the file is already used by an other application."));
+    }
+    EXPECT_EQ(box.Read("db/Symbols.Idx"), before) << "nothing damaged";
+    EXPECT_EQ(box.Trv({"--db", box.Path("db"), "files", "alpha"}).out, box.Path("src/a.c") + "\n");
+}
+
+TEST(Trv, ScansATreeOfAwkwardFiles) {
+    Sandbox box;
+    constexpr char kBinary[] = "int bin\0ary;\x01\x02\xff\n";
+    box.Write("src/binary.c", std::string(kBinary, sizeof kBinary - 1));
+    box.Write("src/empty.c", "");
+    box.Write("src/with blank.c", "int awkward;\n");
+    box.Write("src/quote'\".c", "int awkward;\n");
+    box.Write("src/back\\slash.c", "int awkward;\n");
+    box.Write("src/latin\xe9.c", "int awkward;\n");
+    ASSERT_EQ(::mkfifo(box.Path("src/pipe.c").c_str(), 0600), 0);
+    fs::create_directory_symlink("..", box.Path("src/loop"));
+    fs::create_symlink("nowhere.c", box.Path("src/dangling.c"));
+
+    RunSteps(
+        box,
+        {
+            {{"index", box.Path("src")}, 0, ""},
+            {{"files", "awkward"},
+             0,
+             "<src>/with blank.c\n<src>/quote'\".c\n<src>/latin\xe9.c\n<src>/back\\slash.c\n"},
+            {{"words", "--limit", "1", "bin"}, 0, "bin\n"},
+            {{"items", "--json", "--level0", "awkward"},
+             0,
+             R"json({"pattern":"awkward","file":"<src>/with blank.c","text":"int awkward;","line":1,"flags":129}
+{"pattern":"awkward","file":"<src>/quote'\".c","text":"int awkward;","line":1,"flags":129}
+{"pattern":"awkward","file":"<src>/latin)json"
+             "\xc3\xa9"
+             R"json(.c","text":"int awkward;","line":1,"flags":129}
+{"pattern":"awkward","file":"<src>/back\\slash.c","text":"int awkward;","line":1,"flags":129}
+)json"},
+        });
+}
+
+TEST(Trv, HelpExplainsTheCommands) {
+    Sandbox box;
+    const RunResult run = box.Trv({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* text :
+         {"index", "config", "scan", "words", "files", "items", "stats", "--db", "Exit status"}) {
+        EXPECT_THAT(run.out, HasSubstr(text));
+    }
+    const RunResult items = box.Trv({"items", "--help"});
+    EXPECT_EQ(items.status, 0);
+    EXPECT_THAT(items.out, HasSubstr("--json"));
+    EXPECT_THAT(items.out, HasSubstr("--level0"));
+}
+
+}  // namespace
+}  // namespace trovine

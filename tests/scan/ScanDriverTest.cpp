@@ -1,0 +1,335 @@
+#include "scan/ScanDriver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Utils/Log.h"
+#include "index/WordIndex.h"
+#include "tests/scan/FakeHandler.h"
+#include "tests/support/TempDir.h"
+
+namespace trovine {
+namespace {
+
+using testing::FakeHandler;
+using testing::IsolatedEnvironment;
+using testing::TempDir;
+using Strings = std::vector<std::string>;
+using Files = std::vector<std::pair<std::string, std::string>>;  // name, text
+
+// Sets the log level for a test and restores it.
+class ScopedLogLevel {
+public:
+    explicit ScopedLogLevel(int level) : saved_(GetLogLevel()) { SetLogLevel(level); }
+    ~ScopedLogLevel() { SetLogLevel(saved_); }
+
+private:
+    int saved_;
+};
+
+void SetTime(const std::string& path, long seconds) {
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0) << path;
+}
+
+// A source tree whose files all carry the same modification time.
+class Tree {
+public:
+    explicit Tree(const Files& files) {
+        for (const auto& [name, text] : files) {
+            Put(name, text, 1000);
+        }
+    }
+    void Put(const std::string& name, const std::string& text, long time) const {
+        SetTime(dir_.Write(name, text), time);
+    }
+    // The root without its final "/", as the walker joins paths.
+    std::string Root() const { return dir_.path().substr(0, dir_.path().size() - 1); }
+    std::string Path(const std::string& name) const { return dir_ / name; }
+
+private:
+    TempDir dir_;
+};
+
+Strings FileTable(WordIndex& index) {
+    Strings files;
+    index.GetFiles(files);
+    return files;
+}
+
+// The files listed for word in every category, newest item first.
+Strings FilesOf(WordIndex& index, const std::string& word) {
+    Strings files;
+    const std::unique_ptr<ItemList> list = index.ListItemsOf(word, true, true, true, false);
+    for (const ItemListEntry& entry : *list) {
+        files.push_back(entry.path);
+    }
+    return files;
+}
+
+// Log.txt without the times in front of its lines.
+std::string LogText() {
+    std::ifstream in("Log.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::regex_replace(text, std::regex("^[0-9]+: ", std::regex::multiline), "");
+}
+
+const unsigned kWorkerCounts[] = {0, 2};
+
+TEST(ScanDriver, RescansOnlyChangedFilesUnderNewNumbers) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        Tree tree(Files{{"a.cpp", "alpha beta"}, {"b.h", "beta"}, {"sub/c.cpp", "gamma"}});
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        ScanDriver driver(FakeHandler::Create, workers);
+        const std::string a = tree.Root() + "/a.cpp";
+        const std::string b = tree.Root() + "/b.h";
+        const std::string c = tree.Root() + "/sub/c.cpp";
+
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp;*.h");
+        EXPECT_EQ(FileTable(*index), (Strings{a, b, c}));
+        EXPECT_EQ(index->Items().ItemCount(), 5u);  // the sentinel and one per word and file
+        EXPECT_EQ(FilesOf(*index, "beta"), (Strings{b, a}));
+
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp;*.h");
+        EXPECT_EQ(FileTable(*index), (Strings{a, b, c})) << "nothing changed";
+        EXPECT_EQ(index->Items().ItemCount(), 5u);
+
+        tree.Put("b.h", "beta delta", 2000);
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp;*.h");
+        EXPECT_EQ(FileTable(*index), (Strings{a, "", c, b})) << "b.h retired and registered anew";
+        EXPECT_EQ(FilesOf(*index, "beta"), (Strings{b, a})) << "b.h listed once";
+        EXPECT_EQ(FilesOf(*index, "delta"), (Strings{b}));
+        EXPECT_EQ(index->Items().ItemCount(), 7u);
+    }
+}
+
+TEST(ScanDriver, FileSelectedByTwoWildcardsIsScannedOnce) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        Tree tree(Files{{"a.cpp", "alpha"}, {"b.h", "beta"}});
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        ScanDriver driver(FakeHandler::Create, workers);
+
+        driver.ScanDirectories(*index, tree.Root(), "*.h;*.*");
+        EXPECT_EQ(FileTable(*index), (Strings{tree.Path("b.h"), tree.Path("a.cpp")}));
+        EXPECT_EQ(FilesOf(*index, "beta"), (Strings{tree.Path("b.h")}));
+        EXPECT_EQ(driver.Counts().visited, 3u);
+        EXPECT_EQ(driver.Counts().scanned, 2u);
+    }
+}
+
+TEST(ScanDriver, BackslashesAndSlashesNameOneFile) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "alpha"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    ScanDriver driver(FakeHandler::Create);
+    std::string backslashed = tree.Path("a.cpp");
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    driver.ScanFile(*index, backslashed);
+    EXPECT_EQ(FileTable(*index), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(index->Items().ItemCount(), 2u);
+}
+
+TEST(ScanDriver, DirectoryListEndsAtTheFirstEmptyEntry) {
+    IsolatedEnvironment env;
+    Tree first(Files{{"a.c", "alpha"}});
+    Tree second(Files{{"b.c", "beta"}});
+    const struct {
+        std::string directories;
+        Strings files;
+    } cases[] = {
+        {first.Root() + ";" + second.Root(), {first.Path("a.c"), second.Path("b.c")}},
+        {first.Root() + "," + second.Root() + ";", {first.Path("a.c"), second.Path("b.c")}},
+        {first.Root() + ";;" + second.Root(), {first.Path("a.c")}},
+        {";" + first.Root(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directories);
+        TempDir db;
+        const auto index = WordIndex::Open(db.path());
+        ScanDriver driver(FakeHandler::Create);
+        driver.ScanDirectories(*index, c.directories, "*.c");
+        EXPECT_EQ(FileTable(*index), c.files);
+    }
+}
+
+// A handler factory that runs an action before making the handler for one file.
+HandlerFactory WithActionOn(std::string trigger, std::function<void()> action) {
+    return [trigger = std::move(trigger), action = std::move(action)](std::string_view path,
+                                                                      std::string_view text) {
+        if (path == trigger) {
+            action();
+        }
+        return FakeHandler::Create(path, text);
+    };
+}
+
+TEST(ScanDriver, FailuresAreLoggedOneErrorEachAndTheScanGoesOn) {
+    const std::string onToLine17(15, '\n');
+    struct Case {
+        const char* label;
+        Files files;
+        // Given the tree, the factory to scan with.
+        std::function<HandlerFactory(const Tree&)> handlers;
+        // Given the root, the expected log text.
+        std::function<std::string(const std::string&)> log;
+        Strings indexed;     // words that must be listed
+        Strings notIndexed;  // words that must not
+    };
+    const Case cases[] = {
+        {"handler failure keeps the words before it",
+         {{"a.cpp", "first\n" + onToLine17 + "second BOOM third"}, {"b.cpp", "other"}},
+         [](const Tree&) { return HandlerFactory(FakeHandler::Create); },
+         [](const std::string& root) {
+             return "Error: " + root + "/a.cpp (17) : scan error: bad token\n\n";
+         },
+         {"first", "second", "other"},
+         {"third"}},
+        {"failure on the first word passes through unchanged",
+         {{"a.cpp", "BOOM rest"}, {"b.cpp", "other"}},
+         [](const Tree&) { return HandlerFactory(FakeHandler::Create); },
+         [](const std::string&) { return std::string("Error: bad token\n"); },
+         {"other"},
+         {"rest"}},
+        {"a file that vanished",
+         {{"a.cpp", "alpha"}, {"gone.cpp", "lost"}},
+         [](const Tree& tree) {
+             return WithActionOn(tree.Path("a.cpp"),
+                                 [path = tree.Path("gone.cpp")] { std::filesystem::remove(path); });
+         },
+         [](const std::string& root) {
+             return "Error: Cannot open file '" + root + "/gone.cpp'\n(in file '";
+         },
+         {"alpha"},
+         {"lost"}},
+        {"a folder that vanished",
+         {{"a.cpp", "alpha"}, {"sub/b.cpp", "lost"}, {"z.cpp", "zeta"}},
+         [](const Tree& tree) {
+             return WithActionOn(tree.Path("a.cpp"),
+                                 [path = tree.Path("sub")] { std::filesystem::remove_all(path); });
+         },
+         [](const std::string& root) {
+             return "Error: ERROR: Unable to process '" + root +
+                    "/sub/*.*'\n(when scanning directory '" + root + "')\n";
+         },
+         {"alpha", "zeta"},
+         {"lost"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        IsolatedEnvironment env;
+        ScopedLogLevel errorsOnly(1);
+        Tree tree(c.files);
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        ScanDriver driver(c.handlers(tree));
+
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+        EXPECT_THAT(LogText(), ::testing::StartsWith(c.log(tree.Root())));
+        for (const std::string& word : c.indexed) {
+            EXPECT_FALSE(FilesOf(*index, word).empty()) << word;
+        }
+        for (const std::string& word : c.notIndexed) {
+            EXPECT_TRUE(FilesOf(*index, word).empty()) << word;
+        }
+    }
+}
+
+TEST(ScanDriver, FailedFilesAreRetriedOnlyWhenUnread) {
+    IsolatedEnvironment env;
+    ScopedLogLevel errorsOnly(1);
+    Tree tree(Files{{"a.cpp", "alpha"}, {"bad.cpp", "x BOOM"}, {"gone.cpp", "lost"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    ScanDriver first(
+        WithActionOn(tree.Path("a.cpp"), [&] { std::filesystem::remove(tree.Path("gone.cpp")); }));
+    first.ScanDirectories(*index, tree.Root(), "*.cpp");
+    tree.Put("gone.cpp", "found", 1000);
+
+    ScanDriver second(FakeHandler::Create);
+    second.ScanDirectories(*index, tree.Root(), "*.cpp");
+    EXPECT_EQ(second.Counts().scanned, 1u) << "only the unread file is read again";
+    EXPECT_EQ(second.Counts().failed, 0u) << "the handler failure is not met again";
+    EXPECT_EQ(FileTable(*index),
+              (Strings{tree.Path("a.cpp"), tree.Path("bad.cpp"), tree.Path("gone.cpp")}))
+        << "the unread file keeps its number";
+    EXPECT_EQ(FilesOf(*index, "found"), (Strings{tree.Path("gone.cpp")}));
+}
+
+TEST(ScanDriver, ScanFileRaisesTheFailure) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "x\nBOOM"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    ScanDriver driver(FakeHandler::Create);
+    try {
+        driver.ScanFile(*index, tree.Path("a.cpp"));
+        FAIL() << "no failure raised";
+    } catch (const MessageException& e) {
+        EXPECT_EQ(e.text(), tree.Path("a.cpp") + " (2) : scan error: bad token\n");
+    }
+    EXPECT_EQ(FilesOf(*index, "x"), (Strings{tree.Path("a.cpp")}));
+}
+
+// A tree of many files with overlapping words, a changed-files rescan, failures and a
+// file selected twice: worker threads must give the bytes one thread gives.
+TEST(ScanDriver, WorkerThreadsWriteTheSameDatabaseAsOneThread) {
+    IsolatedEnvironment env;
+    ScopedLogLevel errorsOnly(1);
+    Files files;
+    unsigned seed = 7;
+    for (int f = 0; f < 240; ++f) {
+        std::string text;
+        for (int w = 0; w < 60; ++w) {
+            seed = seed * 1103515245 + 12345;
+            text += "w" + std::to_string(seed % 500) + "@" + (seed % 3 == 0 ? "1004 " : "81 ");
+            text += w % 10 == 9 ? "\n" : "";
+        }
+        if (f % 50 == 7) {
+            text += "BOOM";
+        }
+        files.emplace_back(
+            "d" + std::to_string(f % 9) + "/f" + std::to_string(f) + (f % 4 == 0 ? ".h" : ".cpp"),
+            text);
+    }
+    Tree tree(files);
+    const auto scanWith = [&](unsigned workers, const std::string& db) {
+        auto index = WordIndex::Open(db);
+        ScanDriver driver(FakeHandler::Create, workers);
+        driver.ScanDirectories(*index, tree.Root(), "*.h;*.cpp;*.*");
+        index->Save();
+        return index;
+    };
+    const std::string one = env.dir() / "one/";
+    const std::string many = env.dir() / "many/";
+    {
+        auto a = scanWith(0, one);
+        auto b = scanWith(3, many);
+    }
+    EXPECT_EQ(env.dir().Read("one/Symbols.Idx"), env.dir().Read("many/Symbols.Idx"));
+    EXPECT_EQ(env.dir().Read("one/Symbols.txt"), env.dir().Read("many/Symbols.txt"));
+
+    for (int f = 0; f < 240; f += 17) {
+        tree.Put(files[f].first, files[(f + 1) % 240].second, 3000);
+    }
+    {
+        auto a = scanWith(0, one);
+        auto b = scanWith(3, many);
+        EXPECT_GT(a->FileCount(), 240u);
+    }
+    EXPECT_EQ(env.dir().Read("one/Symbols.Idx"), env.dir().Read("many/Symbols.Idx"));
+    EXPECT_EQ(env.dir().Read("one/Symbols.txt"), env.dir().Read("many/Symbols.txt"));
+}
+
+}  // namespace
+}  // namespace trovine

@@ -1,0 +1,257 @@
+#include "search/Search.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Utils/ErrorReport.h"
+#include "Utils/Message.h"
+#include "index/WordIndex.h"
+#include "tests/scan/FakeHandler.h"
+#include "tests/support/TempDir.h"
+
+namespace trovine {
+namespace {
+
+using testing::FakeHandler;
+using testing::IsolatedEnvironment;
+using testing::TempDir;
+using Strings = std::vector<std::string>;
+
+struct Entry {
+    const char* word;
+    const char* file;
+    CategoryFlags flags;
+};
+
+// A saved database holding exactly the given items, files registered in order of
+// first appearance.
+std::unique_ptr<WordIndex> DatabaseOf(const TempDir& dir, const std::vector<Entry>& entries) {
+    auto index = WordIndex::Open(dir / "db/");
+    for (const Entry& entry : entries) {
+        std::uint16_t number = index->FileNumber(entry.file);
+        if (number == 0) {
+            number = index->RegisterFile(entry.file);
+        }
+        index->AddItem(entry.word, ItemRecord{number, 1, 0, entry.flags});
+    }
+    index->Save();
+    return index;
+}
+
+TEST(IndexWords, GivesWhatTheIndexListShows) {
+    IsolatedEnvironment env;
+    const auto index = DatabaseOf(env.dir(), {{"Foo", "/a.c", 0x81},
+                                              {"foo", "/a.c", 0x1001},
+                                              {"_x", "/a.c", 0x84},
+                                              {"ax", "/a.c", 0x81},
+                                              {"abc", "/a.c", 0x1002},
+                                              {"make_pair", "/a.c", 0x81},
+                                              {"make_shared", "/a.c", 0x81},
+                                              {"zeta", "/a.c", 0x84}});
+    const CategoryFlags all = 7;
+    const struct {
+        const char* typed;
+        CategoryFlags mask;
+        std::size_t limit;
+        Strings words;
+    } cases[] = {
+        {"", all, 0, {"_x", "abc", "ax", "Foo", "foo", "make_pair", "make_shared", "zeta"}},
+        {"fo", all, 0, {"Foo", "foo", "make_pair", "make_shared", "zeta"}},
+        {"FO", all, 2, {"Foo", "foo"}},
+        {"  (fo", all, 2, {"Foo", "foo"}},
+        {"!?", all, 1, {"_x"}},
+        {"make_*", all, 0, {"make_pair", "make_shared"}},
+        {"*A*", all, 0, {"abc", "ax", "make_pair", "make_shared", "zeta"}},
+        {"", FlagCode | FlagLevel0, 0, {"ax", "Foo", "make_pair", "make_shared"}},
+        {"", FlagComments, 0, {"_x", "zeta"}},
+        {"", FlagStrings | FlagLevel0, 0, {}},
+        {"zzz", all, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "'" << c.typed << "' mask " << c.mask);
+        EXPECT_EQ(IndexWords(*index, c.typed, c.mask, c.limit), c.words);
+    }
+}
+
+TEST(FileList, ListsTheFilesOfTheFileView) {
+    IsolatedEnvironment env;
+    const auto index = DatabaseOf(env.dir(), {{"value", "/src/a.cpp", 0x81},
+                                              {"value", "/src/b.txt", 0x81},
+                                              {"value", "/src/c.h", 0x1002},
+                                              {"value", "/src/d.H", 0x84},
+                                              {"Value", "/src/e.cpp", 0x81}});
+    const struct {
+        CategoryFlags mask;
+        const char* wildcards;
+        Strings files;
+    } cases[] = {
+        {7, "*.*", {"/src/d.H", "/src/c.h", "/src/b.txt", "/src/a.cpp"}},
+        {7, "*.cpp;*.h", {"/src/d.H", "/src/c.h", "/src/a.cpp"}},
+        {FlagCode, "*.*", {"/src/b.txt", "/src/a.cpp"}},
+        {FlagStrings | FlagLevel0, "*.*", {"/src/c.h"}},  // level 0 narrows only items
+        {7, "*.java", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.wildcards << " mask " << c.mask);
+        EXPECT_EQ(FileList(*index, "value", c.mask, c.wildcards), c.files);
+    }
+}
+
+TEST(FileList, SkipsRetiredFiles) {
+    IsolatedEnvironment env;
+    const auto index =
+        DatabaseOf(env.dir(), {{"value", "/a.cpp", 0x81}, {"value", "/b.cpp", 0x81}});
+    index->RetireFile(1);
+    EXPECT_EQ(FileList(*index, "value", 7, "*.*"), (Strings{"/b.cpp"}));
+}
+
+// Items as "line|context@contextLine|text|flags", for whole-list comparisons.
+Strings Describe(const std::vector<Occurrence>& items) {
+    Strings lines;
+    for (const Occurrence& occurrence : items) {
+        Anything item = occurrence.item;
+        std::string line = item.at("line").asString() + "|";
+        if (item.isDefined("context")) {
+            line += item.at("context").asString() + "@" + item.at("contextLine").asString();
+        }
+        line += "|" + item.at("text").asString() + "|" + std::to_string(occurrence.flags);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(CollectFileItems, FindsEveryExactOccurrenceThatPassesTheMask) {
+    TempDir dir;
+    const std::string path = dir.Write("a.cpp",
+                                       "value@81 other\n"
+                                       "#ctx class Foo\n"
+                                       "  value@1001 Value@1001 value@1004\r\n"
+                                       "#ctx int main()\n"
+                                       "\t value@1002\n");
+    const struct {
+        CategoryFlags mask;
+        Strings items;
+    } cases[] = {
+        {7,
+         {"1||value@81 other|129", "3|class Foo@2|value@1001 Value@1001 value@1004|4097",
+          "3|class Foo@2|value@1001 Value@1001 value@1004|4100", "5|int main()@4|value@1002|4098"}},
+        {FlagCode | FlagLevel0, {"1||value@81 other|129"}},
+        {FlagComments, {"3|class Foo@2|value@1001 Value@1001 value@1004|4100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(Describe(CollectFileItems(path, "value", c.mask, FakeHandler::Create)), c.items);
+    }
+}
+
+TEST(CollectFileItems, ItemsCarryTheSlotsInOrder) {
+    TempDir dir;
+    const std::string path = dir.Write("a.cpp", "x\n#ctx Sub Foo\n  word\n");
+    const std::vector<Occurrence> items = CollectFileItems(path, "word", 7, FakeHandler::Create);
+    ASSERT_EQ(items.size(), 1u);
+    std::vector<std::string> names;
+    slotNames(names, items[0].item);
+    EXPECT_EQ(names, (Strings{"pattern", "file", "context", "contextLine", "text", "line"}));
+    Anything item = items[0].item;
+    EXPECT_EQ(item.at("pattern").asString(), "word");
+    EXPECT_EQ(item.at("file").asString(), path);
+    EXPECT_EQ(item.at("context").asString(), "Sub Foo");
+    EXPECT_EQ(item.at("contextLine").type(), AnyLong);
+    EXPECT_EQ(item.at("line").asLong(), 3);
+}
+
+TEST(CollectFileItems, CutsLongLinesTo200Characters) {
+    TempDir dir;
+    const std::string tail(250, 'y');
+    const std::string path = dir.Write("a.cpp", "    word " + tail + "\nnext");
+    const std::vector<Occurrence> items = CollectFileItems(path, "word", 7, FakeHandler::Create);
+    ASSERT_EQ(items.size(), 1u);
+    Anything item = items[0].item;
+    // The ellipsis is applied to the whole line, blanks included, before they go.
+    EXPECT_EQ(item.at("text").asString(), "word " + std::string(188, 'y') + "...");
+}
+
+TEST(CollectFileItems, UnreadableFileHasNoItemsAndLeavesNoReport) {
+    TempDir dir;
+    EXPECT_TRUE(CollectFileItems(dir / "missing.cpp", "word", 7, FakeHandler::Create).empty());
+    EXPECT_EQ(TakePendingErrors(), "");
+}
+
+TEST(CollectFileItems, HandlerFailureNamesTheFile) {
+    TempDir dir;
+    const std::string path = dir.Write("a.cpp", "word BOOM");
+    try {
+        CollectFileItems(path, "word", 7, FakeHandler::Create);
+        FAIL() << "no failure raised";
+    } catch (const MessageException& e) {
+        EXPECT_EQ(e.text(), path + ": error: bad token");
+    }
+}
+
+TEST(SortItems, OrdersByContextThenFileThenLine) {
+    const auto make = [](const char* context, const char* file, int line) {
+        Anything item;
+        item["pattern"] = "w";
+        item["file"] = file;
+        if (context != nullptr) {
+            item["context"] = context;
+            item["contextLine"] = 1;
+        }
+        item["text"] = "t";
+        item["line"] = line;
+        return Occurrence{item, 0};
+    };
+    std::vector<Occurrence> items = {
+        make("b", "/a", 1),  make(nullptr, "/b", 9), make("a", "/b", 10), make("a", "/b", 9),
+        make("a", "/B", 20), make("", "/a", 3),      make("B", "/a", 1)};
+    SortItems(items);
+    Strings order;
+    for (const Occurrence& occurrence : items) {
+        Anything item = occurrence.item;
+        order.push_back(item["context"].asString() + " " + item.at("file").asString() + ":" +
+                        item.at("line").asString());
+    }
+    EXPECT_EQ(order,
+              (Strings{" /a:3", " /b:9", "B /a:1", "a /B:20", "a /b:9", "a /b:10", "b /a:1"}));
+}
+
+}  // namespace
+}  // namespace trovine
+
+namespace trovine {
+namespace {
+
+TEST(CollectItemsOfFiles, DeliversEachFileInOrderOnAnyNumberOfThreads) {
+    TempDir dir;
+    std::vector<std::string> files;
+    Strings expected;
+    for (int n = 0; n < 40; ++n) {
+        const std::string line = std::to_string(n);
+        files.push_back(
+            dir.Write("f" + line + ".cpp",
+                      n % 13 == 5 ? "word BOOM" : "x\n\nword@81 " + line + "\n#ctx A\nword"));
+        expected.push_back(n % 13 == 5 ? "failed: " + files.back() + ": error: bad token"
+                                       : files.back() + ": 3||word@81 " + line + " 5|A@4|word");
+    }
+    for (const unsigned threads : {0u, 3u}) {
+        SCOPED_TRACE(threads);
+        Strings delivered;
+        CollectItemsOfFiles(
+            files, "word", 7, FakeHandler::Create, threads,
+            [&](const std::string& file, std::vector<Occurrence>& items) {
+                std::string line = file + ":";
+                for (const std::string& item : Describe(items)) {
+                    line += " " + item.substr(0, item.rfind('|'));
+                }
+                delivered.push_back(line);
+            },
+            [&](const std::string& message) { delivered.push_back("failed: " + message); });
+        EXPECT_EQ(delivered, expected);
+    }
+}
+
+}  // namespace
+}  // namespace trovine
