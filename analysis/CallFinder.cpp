@@ -195,6 +195,12 @@ void RecordDeclaration(const StatementStream& stream,
     }
 }
 
+// The slot of that name, Null when the record has none (without adding it).
+Anything SlotOf(Anything record, std::string_view name) {
+    const int index = record.findIndex(name);
+    return record.isDefined(index) ? record.at(index) : Anything();
+}
+
 }  // namespace
 
 // What findCalls notes about a call while its stream stands on the called name.
@@ -210,6 +216,19 @@ struct CallFinder::Occurrence {
     const char* statementEnd = nullptr;  // after the separator that ends the statement
     const char* textEnd = nullptr;       // of the file
 };
+
+void SortCallRecords(Anything& records) {
+    records.sort([](Anything a, Anything b) {
+        for (const char* slot : {"typeNameReceiver", "context", "file"}) {
+            const std::string left = SlotOf(a, slot).asString();
+            const std::string right = SlotOf(b, slot).asString();
+            if (left != right) {
+                return left < right;
+            }
+        }
+        return SlotOf(a, "line").asLong() < SlotOf(b, "line").asLong();
+    });
+}
 
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
     : database_(database), locator_(locator) {}

@@ -51,6 +51,10 @@ struct ClassLocation {
     int line = 0;      // line of the keyword "class"; 0 when not found
 };
 
+// Orders call records as the "Only Calls" view lists them: by "typeNameReceiver", then
+// "context", then "file" (texts byte-wise), then "line". Equal records keep their order.
+void SortCallRecords(Anything& records);
+
 class CallFinder {
 public:
     // REQUIRES: database and locator outlive the finder.
