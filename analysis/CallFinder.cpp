@@ -179,11 +179,18 @@ std::optional<int> FindClassDefinition(StatementStream& stream, std::string_view
     return std::nullopt;
 }
 
+// An identifier the type lookups see. Words in preprocessor lines are left out: a macro's
+// text declares nothing, though "#define M(r, data) F(r, TUPLE data)" reads like a
+// declaration of data.
+bool IsCodeIdentifier(const StatementStream& stream) {
+    return stream.kind() == kIdentifier && !stream.inDirectiveBody();
+}
+
 // Adds the identifier the stream stands on to declarations when it is that name's first
 // declaration there.
 void RecordDeclaration(const StatementStream& stream,
                        std::unordered_map<std::string, std::string>& declarations) {
-    if (stream.kind() != kIdentifier) {
+    if (!IsCodeIdentifier(stream)) {
         return;
     }
     std::string name = stream.text();
@@ -418,7 +425,7 @@ std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
     }
     StatementStream& stream = *locals.stream;
     for (; stream.hasToken() && stream.tokenStart() < occurrence.statementStart; stream.next()) {
-        if (stream.kind() == kIdentifier) {
+        if (IsCodeIdentifier(stream)) {
             locals.first.try_emplace(stream.text(), stream.declarationStart(), stream.tokenStart());
         }
     }
