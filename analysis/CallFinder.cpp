@@ -53,6 +53,34 @@ void SkipArgumentList(StatementStream& stream) {
     }
 }
 
+// Whether the name the stream stands on is called, and if so where the call's statement
+// ends (after the separator that ends it, or at the end of the text). Not a call: a
+// declared name, a name without "(" after it, a member function's declaration ("const"
+// after the argument list) and a function's definition ("{" after it).
+std::optional<const char*> CallStatementEnd(const StatementStream& atName) {
+    if (DeclaredTypeAt(atName)) {
+        return std::nullopt;
+    }
+    StatementStream scan = atName;
+    scan.next();
+    scan.skipBlanks();
+    if (!scan.hasToken() || scan.kind() != kLeftParenthesis) {
+        return std::nullopt;
+    }
+    SkipArgumentList(scan);
+    scan.skipBlanks();
+    if (!scan.hasToken()) {
+        return scan.textEnd();
+    }
+    if (IsIdentifier(scan, "const") || scan.kind() == kLeftBrace) {
+        return std::nullopt;
+    }
+    while (scan.hasToken() && !scan.endsStatement()) {
+        scan.next();
+    }
+    return scan.hasToken() ? scan.tokenEnd() : scan.textEnd();
+}
+
 // The significant tokens of a stretch of text, with the depth after each (relative to
 // the stretch's start) and, for identifiers, their text.
 struct SignificantToken {
@@ -277,24 +305,9 @@ void CallFinder::findCallsIn(Anything& results, const std::string& path, std::st
     occurrence.textEnd = end;
     locals_ = LocalNames{};
     for (StatementStream stream(text.data(), end); AdvanceTo(stream, word); stream.next()) {
-        if (DeclaredTypeAt(stream)) {
+        const std::optional<const char*> statementEnd = CallStatementEnd(stream);
+        if (!statementEnd) {
             continue;
-        }
-        StatementStream scan = stream;
-        scan.next();
-        scan.skipBlanks();
-        if (!scan.hasToken() || scan.kind() != kLeftParenthesis) {
-            continue;
-        }
-        SkipArgumentList(scan);
-        scan.skipBlanks();
-        if (scan.hasToken()) {
-            if (IsIdentifier(scan, "const") || scan.kind() == kLeftBrace) {
-                continue;  // a member function's declaration, or a function's definition
-            }
-            while (scan.hasToken() && !scan.endsStatement()) {
-                scan.next();
-            }
         }
         if (stream.contextStart() != occurrence.contextStart ||
             stream.contextEnd() != occurrence.contextEnd) {
@@ -309,7 +322,7 @@ void CallFinder::findCallsIn(Anything& results, const std::string& path, std::st
         occurrence.contextLine = stream.contextLine();
         occurrence.statementStart = stream.statementStart();
         occurrence.nameStart = stream.tokenStart();
-        occurrence.statementEnd = scan.hasToken() ? scan.tokenEnd() : end;
+        occurrence.statementEnd = *statementEnd;
         results.append(callRecord(path, word, occurrence));
     }
 }
