@@ -3,7 +3,9 @@
 // macro that has no body of its own). It is read once per process from the profile
 // string list "EndContextWords" on the first lookup and kept; later changes to the
 // profile take effect after a restart. Lookups are exact and case-sensitive.
-// Not synchronised: analysis runs on one thread.
+// Threads: once loaded, the set is only read, so handlers on several threads may look
+// words up; the first lookup (which loads it) and SetEndContextWords must not overlap
+// with other lookups.
 #pragma once
 
 #include <string>

@@ -85,7 +85,7 @@ pair() {
 }
 
 touch_one() { touch "$corpus/boost/config.hpp"; }
-fresh_cscope() { rm -f "$work"/cscope/cscope.*; }
+fresh_cscope() { rm -rf "$work/cscope"; mkdir -p "$work/cscope"; }  # no globbing here
 in_corpus="env -C $corpus"
 
 echo "Machine: $(nproc) cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -181,6 +181,16 @@ private:
     bool shown_ = false;
 };
 
+// The database's settings file keeps each setting on one line: a line break inside a
+// setting would turn its rest into the next setting.
+const std::string& SettingText(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        RaiseMessage(FormatText("'%s' cannot be stored as a setting: it contains a line break.",
+                                text.c_str()));
+    }
+    return text;
+}
+
 // A directory given on the command line as the directory list stores it: "\\" as "/",
 // absolute, without "." and ".." steps and without a final "/".
 std::string DirectoryArgument(const std::string& argument) {
@@ -201,13 +211,16 @@ std::string DirectoryArgument(const std::string& argument) {
     if (!IsDirectory(directory)) {
         RaiseMessage(FormatText("'%s' is not a directory.", directory.c_str()));
     }
-    return directory;
+    return SettingText(directory);
 }
 
 int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
     std::string directories;
     for (const std::string& argument : options.directories) {
         directories += (directories.empty() ? "" : ";") + DirectoryArgument(argument);
+    }
+    if (options.wildcards) {
+        SettingText(*options.wildcards);
     }
     index.SetDirectories(directories);
     if (options.wildcards) {
@@ -225,6 +238,13 @@ int RunConfig(WordIndex& index, const Options& options, Output& out) {
         out.Line(index.GetDirectories());
         out.Line(index.GetWildcards());
         return kFound;
+    }
+    // Both are checked before either is stored.
+    if (options.directoryText) {
+        SettingText(*options.directoryText);
+    }
+    if (options.wildcards) {
+        SettingText(*options.wildcards);
     }
     if (options.directoryText) {
         index.SetDirectories(*options.directoryText);
@@ -513,7 +533,15 @@ int RunTrv(int argc, char** argv) {
          {index, config, scan, words, files, items, calls, classDefinition, stats}) {
         command->footer(kFooter);
     }
-    app.footer(kFooter);
+    app.footer(std::string(kFooter) + R"(
+
+Examples:
+  trv --db ~/idx/proj.trv index ~/src/proj    index a tree (a full rescan)
+  trv --db ~/idx/proj.trv scan                rescan what changed since
+  trv --db ~/idx/proj.trv words make_         the index list for a prefix
+  trv --db ~/idx/proj.trv items value_type    every occurrence, as FILE:LINE: TEXT
+In Vim, :cexpr system('trv items value_type') fills the quickfix list.
+The manual is doc/trv.md.)");
 
     try {
         app.parse(argc, argv);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Utils/ErrorReport.h"
@@ -28,21 +29,24 @@ struct CollectedWord {
 
 // The distinct words of one file with the OR of their flags, in the order of their
 // first occurrence (which fixes the item numbers of a file's words). Words are views
-// into the file's text, so collecting allocates nothing per occurrence.
+// into the file's text, so collecting allocates nothing per occurrence. One collector
+// serves file after file on its thread: its table stays allocated and warm in the
+// cache, and only the buckets a file used are cleared for the next one.
 class WordCollector {
 public:
-    WordCollector() : buckets_(1024) {}
+    WordCollector() : buckets_(kInitialBuckets) {}
 
     void Add(std::string_view word, CategoryFlags flags) {
         if (words_.size() * 2 >= buckets_.size()) {
             Grow();
         }
-        const std::uint64_t hash = Hash(word);
+        const auto hash = static_cast<std::uint32_t>(Hash(word));
         const std::size_t mask = buckets_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Bucket& bucket = buckets_[i];
             if (bucket.slot == 0) {
                 words_.push_back({word, flags});
+                used_.push_back(static_cast<std::uint32_t>(i));
                 bucket = {hash, static_cast<std::uint32_t>(words_.size())};
                 return;
             }
@@ -56,11 +60,25 @@ public:
         }
     }
 
-    std::vector<CollectedWord> Take() { return std::move(words_); }
+    // The words collected since the last Take; the collector is empty afterwards.
+    std::vector<CollectedWord> Take() {
+        if (buckets_.size() > kLargestKeptBuckets) {
+            buckets_.assign(kInitialBuckets, Bucket{});  // an unusually large file
+        } else {
+            for (const std::uint32_t i : used_) {
+                buckets_[i] = Bucket{};
+            }
+        }
+        used_.clear();
+        return std::exchange(words_, {});
+    }
 
 private:
+    static constexpr std::size_t kInitialBuckets = 1024;
+    static constexpr std::size_t kLargestKeptBuckets = 1 << 16;
+
     struct Bucket {
-        std::uint64_t hash = 0;
+        std::uint32_t hash = 0;
         std::uint32_t slot = 0;  // index + 1 in words_; 0 = empty
     };
 
@@ -86,6 +104,7 @@ private:
     void Grow() {
         std::vector<Bucket> buckets(buckets_.size() * 2);
         const std::size_t mask = buckets.size() - 1;
+        used_.clear();
         for (const Bucket& bucket : buckets_) {
             if (bucket.slot != 0) {
                 std::size_t i = bucket.hash & mask;
@@ -93,6 +112,7 @@ private:
                     i = (i + 1) & mask;
                 }
                 buckets[i] = bucket;
+                used_.push_back(static_cast<std::uint32_t>(i));
             }
         }
         buckets_.swap(buckets);
@@ -100,6 +120,7 @@ private:
 
     std::vector<CollectedWord> words_;
     std::vector<Bucket> buckets_;
+    std::vector<std::uint32_t> used_;  // the buckets holding a word
 };
 
 // What reading and splitting one file gave.
@@ -127,7 +148,8 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         scan.error = e.text();
         return scan;
     }
-    WordCollector collector;
+    thread_local WordCollector collector;
+    collector.Take();  // nothing of a file whose collecting failed half-way stays behind
     try {
         handler->reset();
         while (handler->hasToken()) {
@@ -215,10 +237,10 @@ public:
         }
     }
 
-    // Registers path (as given: on Linux "\\" is a legal byte of a file name, so the
-    // walker's paths are never rewritten) when needed and, when its time differs from the recorded
-    // one, starts reading it. Never raises for a file's own failure: that is kept in order with the
-    // other files' failures.
+    // Registers path when needed and, when its time differs from the recorded one,
+    // starts reading it. The path is kept as given: on Linux "\\" is a legal byte of
+    // a file name, so the walker's paths are never rewritten. Never raises for a
+    // file's own failure: that is kept in order with the other files' failures.
     void Visit(const std::string& path, std::uint32_t time) {
         ++driver_.counts_.visited;
         PendingFile file;

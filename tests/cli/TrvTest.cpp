@@ -341,6 +341,7 @@ TEST(Trv, ScanRescansChangedFiles) {
 
 TEST(Trv, ErrorsGiveStatus2AndAMessage) {
     Sandbox box;
+    fs::create_directories(box.Path("work/line\nbreak"));
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -354,6 +355,10 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         {{"index", "missing"}, "is not a directory."},
         {{"index", "a;b"}, "separates its entries with ';' and ','"},
         {{"--db", "/proc/no/such/db.trv", "stats"}, "Cannot open file '/proc/no/such/db.trv'"},
+        {{"config", "--wildcards", "*.c\n*.h"},
+         "cannot be stored as a setting: it contains a line break."},
+        {{"index", "--wildcards", "*.c\r", "."}, "cannot be stored as a setting"},
+        {{"index", "line\nbreak"}, "break' cannot be stored as a setting"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -227,6 +227,18 @@ TEST(ScanDriver, FailuresAreLoggedOneErrorEachAndTheScanGoesOn) {
          },
          {"alpha", "zeta"},
          {"lost"}},
+        {"a folder and a file failing in one root are both logged",
+         {{"a.cpp", "alpha"}, {"b.cpp", "BOOM"}, {"sub/c.cpp", "lost"}},
+         [](const Tree& tree) {
+             return WithActionOn(tree.Path("a.cpp"),
+                                 [path = tree.Path("sub")] { std::filesystem::remove_all(path); });
+         },
+         [](const std::string& root) {
+             return "Error: ERROR: Unable to process '" + root +
+                    "/sub/*.*'\n(when scanning directory '" + root + "')\nError: bad token\n";
+         },
+         {"alpha"},
+         {"lost"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
