@@ -4,8 +4,6 @@
 
 namespace trovine {
 
-namespace {
-
 int DepthChange(TokenKind kind) {
     switch (kind) {
         case kLeftParenthesis:
@@ -24,8 +22,6 @@ int DepthChange(TokenKind kind) {
 bool IsBlankOrComment(TokenKind kind) {
     return kind == kComment || kind == kWhiteSpace || kind == kWhiteSpaceWithNewline;
 }
-
-}  // namespace
 
 template <Language L>
 void TokenStream<L>::start(const char* begin, const char* end) {

@@ -82,6 +82,13 @@ private:
 using CppTokenStream = TokenStream<Language::Cpp>;
 using JavaTokenStream = TokenStream<Language::Java>;
 
+// The change of the nesting depth by a token of kind: +1 for "(", -1 for ")", +2 for
+// "{", -2 for "}", 0 for everything else.
+int DepthChange(TokenKind kind);
+
+// White space and comments: the tokens that the significant-token lookahead passes.
+bool IsBlankOrComment(TokenKind kind);
+
 // The display text of the bytes [start, end): their C/C++ tokens with every run of white
 // space and comments turned into one blank, and leading blanks dropped on request.
 // A range ending in white space keeps one trailing blank («void CFoo::Bar »).

@@ -113,6 +113,10 @@ pair "files value_type" "<= 0.5" - "$trv $trv_db files value_type" "rg -lw value
     "rg -lw value_type $corpus"
 pair "items value_type" "<= 1" - "$trv $trv_db items value_type" "rg -nw value_type" \
     "rg -nw value_type $corpus"
+# The callers of a method: cscope lists the calls its parser saw when it built its index;
+# trv calls finds them at query time and works out each receiver's class.
+pair "calls push_back" "-" - "$trv $trv_db calls push_back" "cscope -d -L -3" \
+    "$in_corpus cscope -d -f $work/cscope/cscope.out -L -3 push_back"
 
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
 echo

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ErrorReport.h"
 #include "Utils/FileUtil.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
+#include "analysis/CallFinder.h"
 #include "analysis/LanguageScanners.h"
 #include "app/DatabaseLocation.h"
 #include "app/ProfileDefaults.h"
@@ -284,18 +287,23 @@ int RunFiles(WordIndex& index, const Options& options, Output& out) {
     return files.empty() ? kNothingFound : kFound;
 }
 
-std::string ItemJson(const Occurrence& occurrence) {
+// Every named slot of a record, in slot order: numbers as numbers, the rest as text.
+nlohmann::ordered_json SlotsJson(Anything record) {
     nlohmann::ordered_json object;
-    Anything item = occurrence.item;
-    for (int i = 0; i < item.size(); ++i) {
-        const Anything& slot = item.at(i);
-        const std::string name = item.slotName(i);
+    for (int i = 0; i < record.size(); ++i) {
+        const Anything& slot = record.at(i);
+        const std::string name = record.slotName(i);
         if (slot.type() == AnyLong) {
             object[name] = slot.asLong();
         } else {
             object[name] = JsonText(slot.asString());
         }
     }
+    return object;
+}
+
+std::string ItemJson(const Occurrence& occurrence) {
+    nlohmann::ordered_json object = SlotsJson(occurrence.item);
     object["flags"] = occurrence.flags;
     return object.dump();
 }
@@ -329,6 +337,66 @@ int RunItems(WordIndex& index, const Options& options, Output& out) {
         return kFound;
     }
     return failed ? kError : kNothingFound;
+}
+
+// FILE:LINE: STATEMENT, a tab, RECEIVER [TYPENAME]. Line ends inside the statement (in
+// a continued literal) become blanks, so that each call stays on one line.
+std::string CallLine(Anything record) {
+    std::string text = record.at("text").asString();
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return FormatText("%s:%d: %s\t%s [%s]", record.at("file").asString().c_str(),
+                      record.at("line").asLong(), text.c_str(),
+                      record.at("receiver").asString().c_str(),
+                      record.at("typeNameReceiver").asString().c_str());
+}
+
+// A failure of the call finder, naming the file it arose in.
+std::string CallFinderError(const CallFinder& finder, const MessageException& error) {
+    if (finder.failedFile().empty()) {
+        return error.text();
+    }
+    return FormatText("%s: error: %s", finder.failedFile().c_str(), error.text().c_str());
+}
+
+// The calls found before an error are still printed; the error then gives status 2.
+int RunCalls(WordIndex& index, const Options& options, Output& out) {
+    DatabaseClassFileLocator locator(index);
+    CallFinder finder(index, locator);
+    Anything records;
+    std::optional<std::string> failure;
+    try {
+        finder.findCalls(records, options.text);
+    } catch (const MessageException& e) {
+        failure = CallFinderError(finder, e);
+    }
+    TakePendingErrors();  // files that cannot be read are analysed as empty, as in items
+    SortCallRecords(records);
+    for (int i = 0; i < records.size(); ++i) {
+        out.Line(options.json ? SlotsJson(records.at(i)).dump() : CallLine(records.at(i)));
+    }
+    if (failure) {
+        out.Flush();
+        PrintError(*failure);
+        return kError;
+    }
+    return records.size() > 0 ? kFound : kNothingFound;
+}
+
+int RunClass(WordIndex& index, const Options& options, Output& out) {
+    DatabaseClassFileLocator locator(index);
+    CallFinder finder(index, locator);
+    ClassLocation location;
+    try {
+        location = finder.locateClassDefinition(options.text);
+    } catch (const MessageException& e) {
+        RaiseMessage(CallFinderError(finder, e));
+    }
+    if (location.path.empty()) {
+        return kNothingFound;
+    }
+    out.Line(FormatText("%s:%d", location.path.c_str(), location.line));
+    return kFound;
 }
 
 std::string FileSizeLine(const std::string& folder, const char* name) {
@@ -369,7 +437,7 @@ check boxes of Trovine's main window. Without any of --code, --strings and --com
 all three are on.
 
 Exit status: 0 when something was found or done, 1 when nothing was found, 2 on an
-error (the message is on standard error). Scan failures go to Log.txt in the current
+error (the message is on standard error; calls prints the calls found before it). Scan failures go to Log.txt in the current
 directory and do not change the exit status.)";
 
 }  // namespace
@@ -439,12 +507,30 @@ int RunTrv(int argc, char** argv) {
                     "and \"contextLine\" (when there is one), \"text\", \"line\" and \"flags\"");
     items->add_option("WORD", options.text, "the word, exact case")->required();
 
+    CLI::App* calls = app.add_subcommand(
+        "calls",
+        "print the calls of the function or method WORD in the code, one line each as "
+        "FILE:LINE: STATEMENT, a tab, and RECEIVER [CLASS], sorted as Trovine's \"Only "
+        "Calls\" view sorts them: by the receiver's class, then context, file and line");
+    calls->add_flag("--json", options.json,
+                    "one JSON object per call with \"file\", \"line\", \"context\", "
+                    "\"contextLine\", \"text\", \"memberName\", \"receiver\", "
+                    "\"typeReceiver\" and \"typeNameReceiver\"");
+    calls->add_option("WORD", options.text, "the function or method name, exact case")->required();
+
+    CLI::App* classDefinition = app.add_subcommand(
+        "class",
+        "print where the class NAME is defined, as FILE:LINE (the line of its keyword "
+        "\"class\")");
+    classDefinition->add_option("NAME", options.text, "the class name, exact case")->required();
+
     CLI::App* stats =
         app.add_subcommand("stats",
                            "print the counts of files (registered and retired), words, items and "
                            "blocks, and the sizes of the database files");
 
-    for (CLI::App* command : {index, config, scan, words, files, items, stats}) {
+    for (CLI::App* command :
+         {index, config, scan, words, files, items, calls, classDefinition, stats}) {
         command->footer(kFooter);
     }
     app.footer(std::string(kFooter) + R"(
@@ -489,6 +575,10 @@ The manual is doc/trv.md.)");
             status = RunFiles(*database, options, out);
         } else if (*items) {
             status = RunItems(*database, options, out);
+        } else if (*calls) {
+            status = RunCalls(*database, options, out);
+        } else if (*classDefinition) {
+            status = RunClass(*database, options, out);
         } else if (*stats) {
             status = RunStats(*database, out);
         }

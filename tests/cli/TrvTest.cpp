@@ -211,6 +211,69 @@ TEST(Trv, EachCommandOnAFixtureTree) {
         << "one error line, in the current directory";
 }
 
+// A small MFC-style tree for the call finder: a class in a header, calls on a local, a
+// parameter, a member chain, "this" and the global scope.
+void WriteCallsFixture(const Sandbox& box) {
+    box.Write("src/doc.h",
+              "class CMyDoc : public CDocument\n"
+              "{\n"
+              "public:\n"
+              "    CView* GetView();\n"
+              "    void Update(int n);\n"
+              "};\n");
+    box.Write("src/view.cpp",
+              "void CMyView::OnDraw(CDC* pDC)\n"
+              "{\n"
+              "    CMyDoc* pDoc = GetDocument();\n"
+              "    pDoc->Update(1);\n"
+              "    pDoc->GetView()->Update(2);\n"
+              "    Update(3);\n"
+              "}\n");
+    box.Write("src/app.cpp", "void Refresh(CMyDoc* pDoc) { pDoc->Update(4); ::Update(5); }\n");
+}
+
+TEST(Trv, CallsAndClassesOnAFixtureTree) {
+    Sandbox box;
+    WriteCallsFixture(box);
+    RunSteps(
+        box,
+        {
+            {{"index", "../src"}, 0, ""},
+            {{"calls", "Update"},
+             0,
+             "<src>/app.cpp:1: ::Update(5);\tglobal scope []\n"
+             "<src>/view.cpp:4: pDoc->Update(1);\tpDoc [CMyDoc]\n"
+             "<src>/app.cpp:1: pDoc->Update(4);\tpDoc [CMyDoc]\n"
+             "<src>/view.cpp:6: Update(3);\tthis [CMyView]\n"
+             "<src>/view.cpp:5: pDoc->GetView()->Update(2);\tpDoc->GetView() [CView]\n"},
+            {{"calls", "--json", "GetView"},
+             0,
+             R"json({"file":"<src>/view.cpp","line":5,"context":"void CMyView::OnDraw(CDC* pDC)","contextLine":1,"text":"pDoc->GetView()->Update(2);","memberName":"GetView","receiver":"pDoc","typeReceiver":"CMyDoc* ","typeNameReceiver":"CMyDoc"}
+)json"},
+            {{"calls", "CView"}, 1, ""},
+            {{"calls", "Missing"}, 1, ""},
+            {{"class", "CMyDoc"}, 0, "<src>/doc.h:1\n"},
+            {{"class", "CView"}, 1, ""},
+        });
+}
+
+TEST(Trv, CallsPrintsWhatItFoundBeforeATokenizerError) {
+    Sandbox box;
+    WriteCallsFixture(box);
+    box.Write("src/broken.cpp", "void Broken()\n{\n    Update(6);\n    s = \"open\n}\n");
+    ASSERT_EQ(box.Trv({"index", box.Path("src")}).status, 0);
+    // The files come newest first: view.cpp, doc.h, broken.cpp, app.cpp; the error in
+    // broken.cpp ends the search before app.cpp.
+    const RunResult run = box.Trv({"calls", "Update"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, box.Expand("<src>/broken.cpp:3: Update(6);\tthis []\n"
+                                  "<src>/view.cpp:4: pDoc->Update(1);\tpDoc [CMyDoc]\n"
+                                  "<src>/view.cpp:6: Update(3);\tthis [CMyView]\n"
+                                  "<src>/view.cpp:5: pDoc->GetView()->Update(2);\tpDoc->GetView() "
+                                  "[CView]\n"));
+    EXPECT_EQ(run.err, box.Expand("<src>/broken.cpp: error: newline in constant at line 5\n"));
+}
+
 TEST(Trv, SharesTheProfileAndItsFirstRunDefaults) {
     Sandbox box;
     box.Write("config/Trovine/Trovine.ini", "[Installation]\nCompleted=0\n");
@@ -287,6 +350,8 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         {{"find", "x"}, "A subcommand is required"},
         {{"words", "--limit", "-1"}, "--limit"},
         {{"files"}, "WORD is required"},
+        {{"calls"}, "WORD is required"},
+        {{"class"}, "NAME is required"},
         {{"index", "missing"}, "is not a directory."},
         {{"index", "a;b"}, "separates its entries with ';' and ','"},
         {{"--db", "/proc/no/such/db.trv", "stats"}, "Cannot open file '/proc/no/such/db.trv'"},
@@ -366,8 +431,8 @@ TEST(Trv, HelpExplainsTheCommands) {
     Sandbox box;
     const RunResult run = box.Trv({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* text :
-         {"index", "config", "scan", "words", "files", "items", "stats", "--db", "Exit status"}) {
+    for (const char* text : {"index", "config", "scan", "words", "files", "items", "calls", "class",
+                             "stats", "--db", "Exit status"}) {
         EXPECT_THAT(run.out, HasSubstr(text));
     }
     const RunResult items = box.Trv({"items", "--help"});

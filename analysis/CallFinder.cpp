@@ -1,0 +1,555 @@
+#include "analysis/CallFinder.h"
+
+#include <vector>
+
+#include "Utils/Message.h"
+#include "analysis/FileTextCache.h"
+#include "analysis/StatementStream.h"
+#include "analysis/TypeText.h"
+
+namespace trovine {
+
+namespace {
+
+constexpr std::string_view kGlobalScope = "global scope";
+constexpr std::string_view kClassPrefix = "class ";
+
+// The current token is the identifier word (line continuations removed).
+bool IsIdentifier(const StatementStream& stream, std::string_view word) {
+    if (stream.kind() != kIdentifier) {
+        return false;
+    }
+    const Token& token = stream.token();
+    return token.continued ? stream.text() == word : token.bytes() == word;
+}
+
+// Moves the stream to the next identifier word, from its current token on.
+bool AdvanceTo(StatementStream& stream, std::string_view word) {
+    for (; stream.hasToken(); stream.next()) {
+        if (IsIdentifier(stream, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stream stands on "(": moves it past the matching ")" (the first ")" that takes
+// the depth below the depth after the "("). A list opened inside a preprocessor line
+// ends with that line at the latest, since a macro's text stops there; the stream then
+// stays on the line's end.
+void SkipArgumentList(StatementStream& stream) {
+    const bool inDirective = stream.inDirectiveBody();
+    int depth = 1;  // relative to the depth before the "("
+    for (stream.next(); stream.hasToken(); stream.next()) {
+        const TokenKind kind = stream.kind();
+        if (inDirective && kind == kWhiteSpaceWithNewline) {
+            return;
+        }
+        depth += DepthChange(kind);
+        if (kind == kRightParenthesis && depth < 1) {
+            stream.next();
+            return;
+        }
+    }
+}
+
+// Whether the name the stream stands on is called, and if so where the call's statement
+// ends (after the separator that ends it, or at the end of the text). Not a call: a
+// declared name, a name without "(" after it, a member function's declaration ("const"
+// after the argument list) and a function's definition ("{" after it).
+std::optional<const char*> CallStatementEnd(const StatementStream& atName) {
+    if (DeclaredTypeAt(atName)) {
+        return std::nullopt;
+    }
+    StatementStream scan = atName;
+    scan.next();
+    scan.skipBlanks();
+    if (!scan.hasToken() || scan.kind() != kLeftParenthesis) {
+        return std::nullopt;
+    }
+    SkipArgumentList(scan);
+    scan.skipBlanks();
+    if (!scan.hasToken()) {
+        return scan.textEnd();
+    }
+    if (IsIdentifier(scan, "const") || scan.kind() == kLeftBrace) {
+        return std::nullopt;
+    }
+    while (scan.hasToken() && !scan.endsStatement()) {
+        scan.next();
+    }
+    return scan.hasToken() ? scan.tokenEnd() : scan.textEnd();
+}
+
+// The significant tokens of a stretch of text, with the depth after each (relative to
+// the stretch's start) and, for identifiers, their text.
+struct SignificantToken {
+    TokenKind kind;
+    const char* start;
+    const char* end;
+    int depth;
+    std::string text;  // identifiers only
+};
+
+std::vector<SignificantToken> TokensOf(const char* begin, const char* end, bool keepComments) {
+    std::vector<SignificantToken> tokens;
+    for (CppTokenStream stream(begin, end); stream.hasToken(); stream.next()) {
+        const TokenKind kind = stream.kind();
+        if (kind == kWhiteSpace || kind == kWhiteSpaceWithNewline || kind == kEOF ||
+            (kind == kComment && !keepComments)) {
+            continue;
+        }
+        tokens.push_back({kind, stream.tokenStart(), stream.tokenEnd(), stream.depth(),
+                          kind == kIdentifier ? stream.text() : std::string()});
+    }
+    return tokens;
+}
+
+std::vector<SignificantToken> TokensOf(std::string_view text) {
+    return TokensOf(text.data(), text.data() + text.size(), false);
+}
+
+bool IsMemberSelection(TokenKind kind) {
+    return kind == kPeriod || kind == kArrow;
+}
+
+// The index of the ")" that closes the "(" at open; none when the text ends first.
+std::optional<std::size_t> ClosingParenthesis(const std::vector<SignificantToken>& tokens,
+                                              std::size_t open) {
+    for (std::size_t i = open + 1; i < tokens.size(); ++i) {
+        if (tokens[i].kind == kRightParenthesis && tokens[i].depth < tokens[open].depth) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The index after the argument list at i, or i itself when there is none there; none
+// when the list is not closed.
+std::optional<std::size_t> SkipArguments(const std::vector<SignificantToken>& tokens,
+                                         std::size_t i) {
+    if (i >= tokens.size() || tokens[i].kind != kLeftParenthesis) {
+        return i;
+    }
+    const std::optional<std::size_t> close = ClosingParenthesis(tokens, i);
+    if (!close) {
+        return std::nullopt;
+    }
+    return *close + 1;
+}
+
+// A context that is a class's header: the call lies in the class body.
+bool IsClassContext(std::string_view context) {
+    return context.size() > 5 && context.substr(0, 5) == "class" &&
+           std::string_view(" \t\n\v\f\r").find(context[5]) != std::string_view::npos;
+}
+
+// The receiver named by the tokens between the statement start and the called name:
+// for "." and "->" the expression before it, walking back to the first token at the
+// operator's depth that does not continue a member selection; "class X" for "X::";
+// "global scope" for a lone "::"; "this" for anything else.
+std::string ReceiverOf(const char* statementStart, const char* nameStart) {
+    const std::vector<SignificantToken> tokens = TokensOf(statementStart, nameStart, true);
+    if (tokens.empty()) {
+        return "this";
+    }
+    const std::size_t last = tokens.size() - 1;
+    const SignificantToken& op = tokens[last];
+    if (IsMemberSelection(op.kind)) {
+        const char* from = statementStart;
+        bool identifierPassed = false;
+        bool identifierSelected = false;  // the last identifier passed follows "." or "->"
+        for (std::size_t i = last; i-- > 0;) {
+            const SignificantToken& token = tokens[i];
+            if (token.kind == kIdentifier) {
+                identifierPassed = true;
+                identifierSelected = i > 0 && IsMemberSelection(tokens[i - 1].kind);
+            }
+            if (token.depth == op.depth && identifierPassed && !identifierSelected) {
+                from = token.kind == kIdentifier ? token.start : token.end;
+                break;
+            }
+        }
+        return contextText(from, op.start, true);
+    }
+    if (op.kind == kColonColon) {
+        if (last > 0 && tokens[last - 1].kind == kIdentifier) {
+            return std::string(kClassPrefix) + tokens[last - 1].text;
+        }
+        return std::string(kGlobalScope);
+    }
+    return "this";
+}
+
+// Moves the stream to the definition of className: the keyword "class", the name, and
+// ":" or "{" (white space and comments between them). Gives the keyword's line and
+// leaves the stream on the ":" or "{"; none when the text has no such definition.
+std::optional<int> FindClassDefinition(StatementStream& stream, std::string_view className) {
+    while (stream.hasToken()) {
+        if (!IsIdentifier(stream, "class")) {
+            stream.next();
+            continue;
+        }
+        const int line = stream.line();
+        stream.next();
+        stream.skipBlanks();
+        if (!stream.hasToken() || stream.kind() != kIdentifier) {
+            continue;  // the current token is examined again
+        }
+        const bool named = IsIdentifier(stream, className);
+        stream.next();
+        stream.skipBlanks();
+        if (named && stream.hasToken() &&
+            (stream.kind() == kColon || stream.kind() == kLeftBrace)) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+// An identifier the type lookups see. Words in preprocessor lines are left out: a macro's
+// text declares nothing, though "#define M(r, data) F(r, TUPLE data)" reads like a
+// declaration of data.
+bool IsCodeIdentifier(const StatementStream& stream) {
+    return stream.kind() == kIdentifier && !stream.inDirectiveBody();
+}
+
+// Adds the identifier the stream stands on to declarations when it is that name's first
+// declaration there.
+void RecordDeclaration(const StatementStream& stream,
+                       std::unordered_map<std::string, std::string>& declarations) {
+    if (!IsCodeIdentifier(stream)) {
+        return;
+    }
+    std::string name = stream.text();
+    if (declarations.contains(name)) {
+        return;
+    }
+    if (std::optional<std::string> type = DeclaredTypeAt(stream)) {
+        declarations.emplace(std::move(name), std::move(*type));
+    }
+}
+
+// The slot of that name, Null when the record has none (without adding it).
+Anything SlotOf(Anything record, std::string_view name) {
+    const int index = record.findIndex(name);
+    return record.isDefined(index) ? record.at(index) : Anything();
+}
+
+}  // namespace
+
+// What findCalls notes about a call while its stream stands on the called name.
+struct CallFinder::Occurrence {
+    int line = 0;
+    const char* contextStart = nullptr;  // null when there is no context
+    const char* contextEnd = nullptr;
+    int contextLine = 1;
+    std::string context;
+    std::optional<std::string> contextClass;
+    const char* statementStart = nullptr;
+    const char* nameStart = nullptr;
+    const char* statementEnd = nullptr;  // after the separator that ends the statement
+    const char* textEnd = nullptr;       // of the file
+};
+
+void SortCallRecords(Anything& records) {
+    records.sort([](Anything a, Anything b) {
+        for (const char* slot : {"typeNameReceiver", "context", "file"}) {
+            const std::string left = SlotOf(a, slot).asString();
+            const std::string right = SlotOf(b, slot).asString();
+            if (left != right) {
+                return left < right;
+            }
+        }
+        return SlotOf(a, "line").asLong() < SlotOf(b, "line").asLong();
+    });
+}
+
+CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
+    : database_(database), locator_(locator) {}
+
+const std::string& CallFinder::textOf(const std::string& path) {
+    std::shared_ptr<const std::string>& text = texts_[path];
+    if (!text) {
+        text = FileTextCache::Instance().Text(path);
+    }
+    return *text;
+}
+
+template <class Action>
+auto CallFinder::inFile(const std::string& path, Action action) {
+    try {
+        return action();
+    } catch (const MessageException&) {
+        if (failedFile_.empty()) {
+            failedFile_ = path;  // the innermost file, where the error arose
+        }
+        throw;
+    }
+}
+
+Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
+    failedFile_.clear();
+    std::vector<std::string> files;
+    database_.ListCodeFilesOf(files, word, false);
+    for (const std::string& path : files) {
+        inFile(path, [&] { findCallsIn(results, path, word); });
+    }
+    return results;
+}
+
+void CallFinder::findCallsIn(Anything& results, const std::string& path, std::string_view word) {
+    const std::string& text = textOf(path);
+    const char* end = text.data() + text.size();
+    Occurrence occurrence;
+    occurrence.textEnd = end;
+    locals_ = LocalNames{};
+    for (StatementStream stream(text.data(), end); AdvanceTo(stream, word); stream.next()) {
+        const std::optional<const char*> statementEnd = CallStatementEnd(stream);
+        if (!statementEnd) {
+            continue;
+        }
+        if (stream.contextStart() != occurrence.contextStart ||
+            stream.contextEnd() != occurrence.contextEnd) {
+            occurrence.contextStart = stream.contextStart();
+            occurrence.contextEnd = stream.contextEnd();
+            occurrence.context = occurrence.contextEnd ? contextText(stream.contextStart(),
+                                                                     stream.contextEnd(), false)
+                                                       : std::string();
+            occurrence.contextClass = ContextClassName(occurrence.context);
+        }
+        occurrence.line = stream.line();
+        occurrence.contextLine = stream.contextLine();
+        occurrence.statementStart = stream.statementStart();
+        occurrence.nameStart = stream.tokenStart();
+        occurrence.statementEnd = *statementEnd;
+        results.append(callRecord(path, word, occurrence));
+    }
+}
+
+Anything CallFinder::callRecord(const std::string& path, std::string_view word,
+                                const Occurrence& occurrence) {
+    const bool receiverUnknown = !occurrence.contextEnd || IsClassContext(occurrence.context);
+    const std::string receiver = receiverUnknown
+                                     ? std::string(kUnknownValue)
+                                     : ReceiverOf(occurrence.statementStart, occurrence.nameStart);
+    const std::string type = receiverTypeOf(receiver, occurrence);
+    const std::optional<std::string> typeName =
+        type == kUnknownValue ? std::nullopt : TypeNameOf(type);
+
+    Anything record;
+    record["file"] = Anything(path);
+    record["line"] = Anything(occurrence.line);
+    record["context"] = Anything(occurrence.context);
+    record["contextLine"] = Anything(occurrence.contextLine);
+    record["text"] =
+        Anything(contextText(occurrence.statementStart, occurrence.statementEnd, true));
+    record["memberName"] = Anything(std::string(word));
+    record["receiver"] = Anything(receiver);
+    record["typeReceiver"] = Anything(type);
+    record["typeNameReceiver"] = Anything(typeName.value_or(std::string()));
+    return record;
+}
+
+std::string CallFinder::receiverTypeOf(const std::string& receiver, const Occurrence& occurrence) {
+    const std::string unknown(kUnknownValue);
+    if (receiver == kUnknownValue || receiver == kGlobalScope) {
+        return unknown;
+    }
+    if (receiver.starts_with(kClassPrefix)) {
+        return receiver.substr(kClassPrefix.size());
+    }
+    const std::vector<SignificantToken> tokens = TokensOf(receiver);
+    const std::size_t count = tokens.size();
+    // A cast: "((CView*)pWnd)" has the type "CView*".
+    if (count >= 2 && tokens[0].kind == kLeftParenthesis &&
+        ClosingParenthesis(tokens, 0) == count - 1 && tokens[1].kind == kLeftParenthesis) {
+        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 1);
+        if (close && *close + 1 < count - 1 && tokens[*close + 1].kind == kIdentifier) {
+            return contextText(tokens[1].end, tokens[*close].start, true);
+        }
+    }
+    if (!occurrence.contextEnd) {
+        return unknown;
+    }
+    std::size_t i = 0;
+    if (count > 0 && tokens[0].kind == kLeftParenthesis) {
+        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 0);
+        if (!close) {
+            return unknown;
+        }
+        i = *close + 1;
+    }
+    if (i >= count || tokens[i].kind != kIdentifier) {
+        return unknown;
+    }
+    std::optional<std::string> type = declaredTypeOf(tokens[i].text, occurrence);
+    std::optional<std::size_t> rest = SkipArguments(tokens, i + 1);
+    // Member selections: each member is looked up in the class the current type names.
+    while (type && rest && *rest < count) {
+        const std::size_t at = *rest;
+        if (!IsMemberSelection(tokens[at].kind) || at + 1 >= count ||
+            tokens[at + 1].kind != kIdentifier) {
+            return unknown;
+        }
+        const std::optional<std::string> className = TypeNameOf(*type);
+        if (!className) {
+            return unknown;
+        }
+        type = memberTypeOf(*className, tokens[at + 1].text);
+        rest = SkipArguments(tokens, at + 2);
+    }
+    return type && rest ? *type : unknown;
+}
+
+std::optional<std::string> CallFinder::declaredTypeOf(const std::string& name,
+                                                      const Occurrence& occurrence) {
+    if (name == "this") {
+        if (!occurrence.contextClass) {
+            return std::nullopt;
+        }
+        return *occurrence.contextClass + "*";
+    }
+    if (std::optional<std::string> type = localTypeOf(name, occurrence)) {
+        return type;
+    }
+    if (occurrence.contextClass) {
+        if (std::optional<std::string> type = memberTypeOf(*occurrence.contextClass, name)) {
+            return type;
+        }
+    }
+    return globalTypeOf(name);
+}
+
+// A parameter, or a local declared before its first use: the first occurrence of the
+// name in the text from the context start to the statement start, if it is a
+// declaration. That text is read once per context, as far as its calls reach.
+std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
+                                                   const Occurrence& occurrence) {
+    if (occurrence.contextStart >= occurrence.statementStart) {
+        return std::nullopt;
+    }
+    LocalNames& locals = locals_;
+    if (locals.contextStart != occurrence.contextStart || !locals.stream) {
+        locals.contextStart = occurrence.contextStart;
+        locals.stream =
+            std::make_unique<StatementStream>(occurrence.contextStart, occurrence.textEnd);
+        locals.first.clear();
+    }
+    StatementStream& stream = *locals.stream;
+    for (; stream.hasToken() && stream.tokenStart() < occurrence.statementStart; stream.next()) {
+        if (IsCodeIdentifier(stream)) {
+            locals.first.try_emplace(stream.text(), stream.declarationStart(), stream.tokenStart());
+        }
+    }
+    const auto first = locals.first.find(name);
+    if (first == locals.first.end() || first->second.second >= occurrence.statementStart) {
+        return std::nullopt;
+    }
+    return DeclaredTypeOf(first->second.first, first->second.second);
+}
+
+std::optional<std::string> CallFinder::memberTypeOf(const std::string& className,
+                                                    const std::string& member) {
+    const Declarations* members = classMembers(className);
+    if (members == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = members->find(member);
+    if (found == members->end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+// The members declared in the body of className's definition, the first declaration of
+// each: the identifiers at exactly the depth after the body's "{" that pass the
+// declaration test, up to the body's end. Base classes are not searched. Null when the
+// definition is not found.
+const CallFinder::Declarations* CallFinder::classMembers(const std::string& className) {
+    if (const auto known = classMembers_.find(className); known != classMembers_.end()) {
+        return known->second ? &*known->second : nullptr;
+    }
+    std::optional<Declarations>& members = classMembers_[className];
+    const std::string path = locator_.fileOfClass(className);
+    if (path.empty()) {
+        return nullptr;
+    }
+    inFile(path, [&] {
+        const std::string& text = textOf(path);
+        StatementStream stream(text.data(), text.data() + text.size());
+        if (!FindClassDefinition(stream, className)) {
+            return;
+        }
+        while (stream.hasToken() && stream.kind() != kLeftBrace) {
+            stream.next();
+        }
+        if (!stream.hasToken()) {
+            return;
+        }
+        Declarations& found = members.emplace();
+        const int bodyDepth = stream.depth();
+        for (stream.next(); stream.hasToken() && stream.depth() >= bodyDepth; stream.next()) {
+            if (stream.depth() == bodyDepth) {
+                RecordDeclaration(stream, found);
+            }
+        }
+    });
+    return members ? &*members : nullptr;
+}
+
+// A global: the first declaration at depth 0 in the files that ListCodeFilesOf gives for
+// the name with the top-level restriction, file by file in that order.
+std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
+    if (const auto known = globalTypes_.find(name); known != globalTypes_.end()) {
+        return known->second;
+    }
+    std::optional<std::string> type;
+    std::vector<std::string> files;
+    database_.ListCodeFilesOf(files, name, true);
+    for (const std::string& path : files) {
+        const Declarations& globals = globalsOf(path);
+        if (const auto found = globals.find(name); found != globals.end()) {
+            type = found->second;
+            break;
+        }
+    }
+    globalTypes_.emplace(name, type);
+    return type;
+}
+
+// The first declaration at depth 0 of each name in the file, read once per request.
+const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
+    if (const auto known = fileGlobals_.find(path); known != fileGlobals_.end()) {
+        return known->second;
+    }
+    Declarations globals;
+    inFile(path, [&] {
+        const std::string& text = textOf(path);
+        for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
+             stream.next()) {
+            if (stream.depth() == 0) {
+                RecordDeclaration(stream, globals);
+            }
+        }
+    });
+    return fileGlobals_.emplace(path, std::move(globals)).first->second;
+}
+
+ClassLocation CallFinder::locateClassDefinition(std::string_view className) {
+    failedFile_.clear();
+    const std::string path = locator_.fileOfClass(className);
+    if (path.empty()) {
+        return {};
+    }
+    return inFile(path, [&]() -> ClassLocation {
+        const std::string& text = textOf(path);
+        StatementStream stream(text.data(), text.data() + text.size());
+        if (const std::optional<int> line = FindClassDefinition(stream, className)) {
+            return {path, *line};
+        }
+        return {};
+    });
+}
+
+}  // namespace trovine

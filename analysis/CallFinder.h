@@ -1,0 +1,117 @@
+// CallFinder: where a function or method is called, on what receiver, and of which
+// class that receiver is; and where a class is defined. A heuristic over the C/C++
+// token stream and its contexts, with no parser and no symbol table: every question is
+// answered by a fresh scan of a bounded stretch of text (the statement, the enclosing
+// function before it, a class's body, the files of a global name). Every file is read
+// with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
+// one finder a file is read at most once.
+//
+// A call record is an Anything array with the named slots, in this order:
+//   "file"              path of the file, as the database lists it
+//   "line"              line of the called name
+//   "context"           context text of the call, or ""
+//   "contextLine"       the context's line (1 when there is no context)
+//   "text"              the whole statement holding the call, normalised
+//   "memberName"        the searched word
+//   "receiver"          the receiver expression, "this", "class " and a class name,
+//                       "global scope", or "$$$NULL$$$" (no context, or in a class body)
+//   "typeReceiver"      the receiver's type text ("CView*", "const CString& "), or
+//                       "$$$NULL$$$" when unknown
+//   "typeNameReceiver"  the type's bare class name ("CView"), or "" when unknown
+// Normalised text is contextText with leading blanks dropped.
+//
+// A finder serves one request: create it, call findCalls or locateClassDefinition,
+// discard it. It answers from the files as they are when it first reads them.
+// Failures: a tokenizer error in any file read ("unexpected end of file",
+// "newline in constant at line %d") or "invalid internal state" raises a
+// MessageException with that text; the records appended so far stay, and failedFile()
+// names the file. Unreadable files are analysed as empty (see FileTextCache). What the
+// heuristics cannot resolve is "$$$NULL$$$" or "" in the record, never an error.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "analysis/ClassFileLocator.h"
+#include "analysis/StatementStream.h"
+#include "anything/Anything.h"
+#include "index/WordDatabase.h"
+
+namespace trovine {
+
+// The marker for an unknown receiver or type.
+inline constexpr const char* kUnknownValue = "$$$NULL$$$";
+
+struct ClassLocation {
+    std::string path;  // "" when the class is not found
+    int line = 0;      // line of the keyword "class"; 0 when not found
+};
+
+// Orders call records as the "Only Calls" view lists them: by "typeNameReceiver", then
+// "context", then "file" (texts byte-wise), then "line". Equal records keep their order.
+void SortCallRecords(Anything& records);
+
+class CallFinder {
+public:
+    // REQUIRES: database and locator outlive the finder.
+    CallFinder(WordDatabase& database, ClassFileLocator& locator);
+    CallFinder(const CallFinder&) = delete;
+    CallFinder& operator=(const CallFinder&) = delete;
+
+    // Appends one call record to results (an Array, or Null, which becomes one) for
+    // every call of word in the files that ListCodeFilesOf gives for word, in that
+    // order, and in text order within a file. Returns results.
+    Anything& findCalls(Anything& results, std::string_view word);
+
+    // The file that defines className (from the locator) and the line of its keyword
+    // "class" there; an empty path and line 0 when it is not found.
+    ClassLocation locateClassDefinition(std::string_view className);
+
+    // The file whose text was being analysed when the last call raised; "" otherwise.
+    const std::string& failedFile() const { return failedFile_; }
+
+private:
+    struct Occurrence;
+    // The first declared type of each name in a stretch of text.
+    using Declarations = std::unordered_map<std::string, std::string>;
+    // The identifiers of the current function, read once as far as the calls need:
+    // for each name its first occurrence, as (declaration start, name start).
+    struct LocalNames {
+        const char* contextStart = nullptr;
+        std::unique_ptr<StatementStream> stream;
+        std::unordered_map<std::string, std::pair<const char*, const char*>> first;
+    };
+
+    const std::string& textOf(const std::string& path);
+    template <class Action>
+    auto inFile(const std::string& path, Action action);
+
+    void findCallsIn(Anything& results, const std::string& path, std::string_view word);
+    Anything callRecord(const std::string& path, std::string_view word,
+                        const Occurrence& occurrence);
+    std::string receiverTypeOf(const std::string& receiver, const Occurrence& occurrence);
+    std::optional<std::string> declaredTypeOf(const std::string& name,
+                                              const Occurrence& occurrence);
+    std::optional<std::string> localTypeOf(const std::string& name, const Occurrence& occurrence);
+    std::optional<std::string> memberTypeOf(const std::string& className,
+                                            const std::string& member);
+    std::optional<std::string> globalTypeOf(const std::string& name);
+    const Declarations* classMembers(const std::string& className);
+    const Declarations& globalsOf(const std::string& path);
+
+    WordDatabase& database_;
+    ClassFileLocator& locator_;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
+    // What one request has learnt; the files do not change within it.
+    LocalNames locals_;  // of the file findCalls is reading
+    std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
+    std::unordered_map<std::string, Declarations> fileGlobals_;
+    std::unordered_map<std::string, std::optional<std::string>> globalTypes_;
+    std::string failedFile_;
+};
+
+}  // namespace trovine

@@ -1,0 +1,56 @@
+// FileTextCache: the process-wide store of whole file texts that the call finder reads.
+// A file is read on first use through ReadWholeFile (bytes as they are, no line-end
+// conversion) and kept for the rest of the process. When asked again, the cache checks
+// the file's status and reads it anew only when its size, modification time or identity
+// changed, so an edited file is analysed in its new form by the next request.
+//
+// A file that cannot be read (missing, unreadable, a directory or device) is reported
+// once through the pending error text (Utils/ErrorReport.h) and gives the empty text
+// until its status changes.
+//
+// Texts are shared: a caller holding one keeps it alive and unchanged even when the
+// cache later replaces it. Not synchronised: the analysis runs on one thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace trovine {
+
+class FileTextCache {
+public:
+    // The one cache of the process.
+    static FileTextCache& Instance();
+
+    // The whole text of the file at path (an exact string: no normalisation).
+    std::shared_ptr<const std::string> Text(const std::string& path);
+
+    // Number of file reads so far, failed ones included (for tests and benchmarks).
+    std::size_t ReadCount() const { return reads_; }
+
+private:
+    // What the file's status said when it was last read; equal signatures mean the
+    // cached text is still current.
+    struct Signature {
+        bool exists = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = 0;
+        long long modifiedSeconds = 0;
+        long long modifiedNanoseconds = 0;
+
+        bool operator==(const Signature&) const = default;
+    };
+    struct Entry {
+        Signature signature;
+        std::shared_ptr<const std::string> text;
+    };
+
+    static Signature SignatureOf(const std::string& path);
+
+    std::unordered_map<std::string, Entry> entries_;
+    std::size_t reads_ = 0;
+};
+
+}  // namespace trovine

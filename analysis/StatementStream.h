@@ -1,0 +1,46 @@
+// StatementStream: a CppTokenStream that also knows where the current statement began.
+// The statement start begins at the text's begin and moves to the end of every "{",
+// "}", ";", ":" or "#" token as soon as the stream reads it, and to the end of the
+// newline that ends a preprocessor line; so at any token it is the point just after
+// the last statement separator.
+//
+// It also keeps the declaration start: the end of the last "(" or "," read since the
+// statement start, or the statement start itself. The text from there to an identifier
+// is what the declaration test of the call finder examines.
+//
+// Like its base it reads the caller's text in place; copies are independent lookaheads.
+#pragma once
+
+#include "analysis/TokenStream.h"
+
+namespace trovine {
+
+class StatementStream final : public CppTokenStream {
+public:
+    StatementStream() = default;
+    // Attaches to [begin, end) and reads the first token.
+    StatementStream(const char* begin, const char* end) { attach(begin, end); }
+
+    void init(const char* begin, const char* end) override { attach(begin, end); }
+    void reset() override { attach(textBegin(), textEnd()); }
+    void next() override;
+
+    const char* statementStart() const { return statementStart_; }
+    const char* declarationStart() const { return declarationStart_; }
+    // The current token is a statement separator (it moved the statement start).
+    bool endsStatement() const { return hasToken() && statementStart_ == tokenEnd(); }
+
+    // Moves past white space and comments; stays on a significant token, on the newline
+    // that ends a preprocessor line (a macro's text does not go on past it), or at the end.
+    void skipBlanks();
+
+private:
+    void attach(const char* begin, const char* end);
+    // Moves the statement and declaration starts for the token just read.
+    void noteToken();
+
+    const char* statementStart_ = nullptr;
+    const char* declarationStart_ = nullptr;
+};
+
+}  // namespace trovine

@@ -1,0 +1,333 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Utils/ErrorReport.h"
+#include "Utils/Message.h"
+#include "analysis/CallFinder.h"
+#include "analysis/FileTextCache.h"
+#include "tests/analysis/CallFixture.h"
+
+namespace trovine {
+namespace {
+
+using testing::CallFixture;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::SourceFile;
+
+std::vector<std::string> FindCalls(CallFixture& fixture, const std::string& word) {
+    DatabaseClassFileLocator locator(fixture.database());
+    CallFinder finder(fixture.database(), locator);
+    Anything records;
+    finder.findCalls(records, word);
+    return fixture.DescribeAll(records);
+}
+
+struct CallCase {
+    const char* name;
+    std::vector<SourceFile> files;
+    std::string word;
+    std::vector<std::string> records;
+};
+
+void PrintTo(const CallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CallFinderTest : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(CallFinderTest, FindsTheCallsWithTheirReceivers) {
+    const CallCase& c = GetParam();
+    CallFixture fixture(c.files);
+    EXPECT_THAT(FindCalls(fixture, c.word), ElementsAreArray(c.records));
+}
+
+const char kOnDraw[] =
+    "void CMyView::OnDraw(CDC* pDC) { CMyDoc* pDoc = GetDocument(); "
+    "pDoc->UpdateAllViews(NULL); }";
+
+const SourceFile kViewHeader{"view.h",
+                             "class CMyView : public CView\n"
+                             "{\n"
+                             "public:\n"
+                             "    CMyDoc* m_pDoc;\n"
+                             "    void Update(int n);\n"
+                             "    void Update(int n) const;\n"
+                             "    void Redraw() { Update(1); }\n"
+                             "};\n"
+                             "class COther { CView* m_pDoc; };\n"};
+
+const CallCase kCallCases[] = {
+    {"LocalVariableDeclaredBefore",
+     {{"view.cpp", kOnDraw}},
+     "UpdateAllViews",
+     {"view.cpp:1 [void CMyView::OnDraw(CDC* pDC)@1] pDoc->UpdateAllViews(NULL); => pDoc : "
+      "'CMyDoc* ' : CMyDoc"}},
+    {"ImplicitThisIsTheContextsClass",
+     {{"view.cpp", kOnDraw}},
+     "GetDocument",
+     {"view.cpp:1 [void CMyView::OnDraw(CDC* pDC)@1] CMyDoc* pDoc = GetDocument(); => this : "
+      "'CMyView*' : CMyView"}},
+    {"ExplicitThis",
+     {{"a.cpp", "void CMyView::Run()\n{\n    this->Update(2);\n}\n"}},
+     "Update",
+     {"a.cpp:3 [void CMyView::Run()@1] this->Update(2); => this : 'CMyView*' : CMyView"}},
+    {"QualifiedCall",
+     {{"a.cpp", "void CMyView::OnPaint()\n{\n    CWnd::OnPaint();\n}\n"}},
+     "OnPaint",
+     {"a.cpp:3 [void CMyView::OnPaint()@1] CWnd::OnPaint(); => class CWnd : 'CWnd' : CWnd"}},
+    {"GlobalScope",
+     {{"a.cpp", "void CMyView::Ask()\n{\n    ::MessageBox(NULL, s, t, 0);\n}\n"}},
+     "MessageBox",
+     {"a.cpp:3 [void CMyView::Ask()@1] ::MessageBox(NULL, s, t, 0); => global scope : "
+      "'$$$NULL$$$' : "}},
+    {"ParameterAmongOthers",
+     {{"a.cpp", "void CA::Run(int n, CView* pView)\n{\n    pView->Update(n);\n}\n"}},
+     "Update",
+     {"a.cpp:3 [void CA::Run(int n, CView* pView)@1] pView->Update(n); => pView : 'CView* ' : "
+      "CView"}},
+    {"PrototypesConstDeclarationsAndDefinitionsAreNoCalls",
+     {{"foo.cpp",
+       "class CFoo\n{\n    void Update(int n);\n    void Update(int n) const;\n};\n"
+       "void CFoo::Update(int n) {\n}\n"
+       "void CFoo::Update(int n) const\n{\n}\n"
+       "void Run(CFoo* pFoo) { pFoo->Update(1); }\n"}},
+     "Update",
+     {"foo.cpp:11 [void Run(CFoo* pFoo)@11] pFoo->Update(1); => pFoo : 'CFoo* ' : CFoo"}},
+    {"CallInsideAClassBodyHasNoReceiver",
+     {kViewHeader},
+     "Update",
+     {"view.h:7 [class CMyView @1] Update(1); => $$$NULL$$$ : '$$$NULL$$$' : "}},
+    {"MemberOfTheContextsClassInAnotherFile",
+     {kViewHeader, {"view.cpp", "void CMyView::Run()\n{\n    m_pDoc->Save();\n}\n"}},
+     "Save",
+     {"view.cpp:3 [void CMyView::Run()@1] m_pDoc->Save(); => m_pDoc : 'CMyDoc* ' : CMyDoc"}},
+    {"MemberChainThroughAClassInAnotherFile",
+     {{"doc.h", "class CMyDoc : public CDocument\n{\npublic:\n    CView* GetView();\n};\n"},
+      {"view.cpp", "void CMyView::Run(CMyDoc* pDoc)\n{\n    pDoc->GetView()->Update();\n}\n"}},
+     "Update",
+     {"view.cpp:3 [void CMyView::Run(CMyDoc* pDoc)@1] pDoc->GetView()->Update(); => "
+      "pDoc->GetView() : 'CView* ' : CView"}},
+    {"MemberChainWithAMemberTheClassLacks",
+     {{"doc.h", "class CMyDoc\n{\n    CView* GetFrame();\n};\n"},
+      {"view.cpp", "void CMyView::Run(CMyDoc* pDoc)\n{\n    pDoc->GetView()->Update();\n}\n"}},
+     "Update",
+     {"view.cpp:3 [void CMyView::Run(CMyDoc* pDoc)@1] pDoc->GetView()->Update(); => "
+      "pDoc->GetView() : '$$$NULL$$$' : "}},
+    {"MemberChainWithArgumentsAndObjects",
+     {{"ab.h", "class CA { public: CB b(int n); };\nclass CB { public: CD d; };\n"},
+      {"x.cpp", "void CX::Run()\n{\n    CA a;\n    a.b(c).d.f();\n}\n"}},
+     "f",
+     {"x.cpp:4 [void CX::Run()@1] a.b(c).d.f(); => a.b(c).d : 'CD ' : CD"}},
+    {"MembersOfOtherClassesDoNotCount",
+     {{"ab.h", "class CA { };\nclass CB { CView* m_p; };\n"},
+      {"x.cpp", "void CA::Run()\n{\n    m_p->Update();\n}\n"}},
+     "Update",
+     {"x.cpp:3 [void CA::Run()@1] m_p->Update(); => m_p : '$$$NULL$$$' : "}},
+    {"GlobalVariableInAnotherFile",
+     {{"app.cpp", "CMyApp theApp;\n"}, {"main.cpp", "void Start()\n{\n    theApp.Run();\n}\n"}},
+     "Run",
+     {"main.cpp:3 [void Start()@1] theApp.Run(); => theApp : 'CMyApp ' : CMyApp"}},
+    {"MacroTextDeclaresNothing",
+     {{"pp.h", "#define FOR_EACH(r, data) APPLY(r, TUPLE data)\n#define items\n"},
+      {"a.cpp", "void Fill()\n{\n    data.push_back(1);\n    items.push_back(2);\n}\n"}},
+     "push_back",
+     {"a.cpp:3 [void Fill()@1] data.push_back(1); => data : '$$$NULL$$$' : ",
+      "a.cpp:4 [void Fill()@1] items.push_back(2); => items : '$$$NULL$$$' : "}},
+    {"Cast",
+     {{"a.cpp", "void CA::Run()\n{\n    ((CView*)pWnd)->Update();\n}\n"}},
+     "Update",
+     {"a.cpp:3 [void CA::Run()@1] ((CView*)pWnd)->Update(); => ((CView*)pWnd) : 'CView*' : "
+      "CView"}},
+    {"ParenthesisedExpression",
+     {{"a.cpp", "void CA::Run()\n{\n    x = (a+b).Update();\n}\n"}},
+     "Update",
+     {"a.cpp:3 [void CA::Run()@1] x = (a+b).Update(); => (a+b) : '$$$NULL$$$' : "}},
+    {"NewExpression",
+     {{"a.cpp", "void Make()\n{\n    p = new CFoo(x);\n}\n"}},
+     "CFoo",
+     {"a.cpp:3 [void Make()@1] p = new CFoo(x); => this : '$$$NULL$$$' : "}},
+    {"StatementOverSeveralLines",
+     {{"a.cpp", "void CA::Run()\n{\n    pView->\n        Update(1, /* two */\n 2);\n}\n"}},
+     "Update",
+     {"a.cpp:4 [void CA::Run()@1] pView-> Update(1, 2); => pView : '$$$NULL$$$' : "}},
+    {"NestedCallsAreEachFound",
+     {{"a.cpp", "void CA::Run()\n{\n    f(g(f(1)));\n}\n"}},
+     "f",
+     {"a.cpp:3 [void CA::Run()@1] f(g(f(1))); => this : 'CA*' : CA",
+      "a.cpp:3 [void CA::Run()@1] f(g(f(1))); => this : 'CA*' : CA"}},
+    {"CallAfterElse",
+     {{"a.cpp", "void CA::Run()\n{\n    if (a) Stop(); else Update();\n}\n"}},
+     "Update",
+     {"a.cpp:3 [void CA::Run()@1] else Update(); => this : 'CA*' : CA"}},
+    {"CallInAMacroEndsWithItsLine",
+     {{"a.cpp", "#define RUN(x) Update(x\nvoid CA::Run()\n{\n    Update(2);\n}\n"}},
+     "Update",
+     {"a.cpp:1 [#define@1] define RUN(x) Update(x  => this : '$$$NULL$$$' : ",
+      "a.cpp:4 [void CA::Run()@2] Update(2); => this : 'CA*' : CA"}},
+    {"FilesComeInTheDatabasesOrder",
+     {{"one.cpp", "void A() { Update(); }\n"}, {"two.cpp", "void B() { Update(); }\n"}},
+     "Update",
+     {"two.cpp:1 [void B()@1] Update(); => this : '$$$NULL$$$' : ",
+      "one.cpp:1 [void A()@1] Update(); => this : '$$$NULL$$$' : "}},
+    {"TopLevelCallHasNoReceiver",
+     {{"a.cpp", "int x = Compute(2);\n"}},
+     "Compute",
+     {"a.cpp:1 [] int x = Compute(2); => $$$NULL$$$ : '$$$NULL$$$' : "}},
+    {"WordOnlyInComments", {{"a.cpp", "// Update(1);\nint x;\n"}}, "Update", {}},
+    {"WordNotInTheDatabase", {{"a.cpp", "void f() { g(); }\n"}}, "Update", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, CallFinderTest, ::testing::ValuesIn(kCallCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CallFinderErrorTest, TokenizerErrorEndsTheSearchAndKeepsTheRecords) {
+    CallFixture fixture;
+    const std::string bad =
+        fixture.Add({"bad.cpp", "void B()\n{\n    Update();\n    s = \"open\n}\n"});
+    fixture.Add({"good.cpp", "void A() { Update(); }\n"});
+    fixture.Add({"later.cpp", "void C() { Update(); }\n"});
+    // Listed newest first: later.cpp, good.cpp, bad.cpp.
+    DatabaseClassFileLocator locator(fixture.database());
+    CallFinder finder(fixture.database(), locator);
+    Anything records;
+    try {
+        finder.findCalls(records, "Update");
+        FAIL() << "no error";
+    } catch (const MessageException& e) {
+        EXPECT_EQ(e.text(), "newline in constant at line 5");
+    }
+    EXPECT_EQ(finder.failedFile(), bad);
+    EXPECT_THAT(
+        fixture.DescribeAll(records),
+        ElementsAre(HasSubstr("later.cpp:1"), HasSubstr("good.cpp:1"), HasSubstr("bad.cpp:3")));
+}
+
+TEST(CallFinderErrorTest, ErrorInAClassFileNamesThatFile) {
+    CallFixture fixture;
+    const std::string header =
+        fixture.Add({"doc.h", "class CMyDoc\n{\n    char c = 'x\n    CView* m_pView;\n};\n"});
+    fixture.Add({"a.cpp", "void CA::Run(CMyDoc* pDoc)\n{\n    pDoc->m_pView->Update();\n}\n"});
+    DatabaseClassFileLocator locator(fixture.database());
+    CallFinder finder(fixture.database(), locator);
+    Anything records;
+    EXPECT_THROW(finder.findCalls(records, "Update"), MessageException);
+    EXPECT_EQ(finder.failedFile(), header);
+}
+
+TEST(CallFinderErrorTest, UnreadableFileIsAnalysedAsEmpty) {
+    CallFixture fixture;
+    const std::string gone = fixture.Add({"gone.cpp", "void A() { Update(); }\n"});
+    fixture.Add({"here.cpp", "void B() { Update(); }\n"});
+    std::filesystem::remove(gone);
+    TakePendingErrors();
+    EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("here.cpp:1")));
+    EXPECT_THAT(TakePendingErrors(), HasSubstr("Cannot open file '" + gone + "'"));
+}
+
+// Hostile shapes: each search ends, without a crash, with the records given.
+struct RobustnessCase {
+    const char* name;
+    std::string text;
+    std::size_t records;
+};
+
+std::string Repeat(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+class CallFinderRobustnessTest : public ::testing::TestWithParam<RobustnessCase> {};
+
+TEST_P(CallFinderRobustnessTest, Ends) {
+    CallFixture fixture({{"a.cpp", GetParam().text}});
+    EXPECT_EQ(FindCalls(fixture, "f").size(), GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CallFinderRobustnessTest,
+    ::testing::ValuesIn(std::vector<RobustnessCase>{
+        {"DeeplyNested", "void A::g() { " + Repeat("f(", 400) + Repeat(")", 400) + "; }", 400},
+        {"NeverClosed", "void A::g() { " + Repeat("f(", 400), 400},
+        {"ClosedTooOften", Repeat(")", 500) + Repeat("}", 500) + " f(x); f(y);", 2},
+        {"LongStatement", "void A::g() { x = " + Repeat("f(1) + ", 300) + "0; }", 300},
+        {"ManyMacroLines", Repeat("#define M f(x\n", 2000) + "void A::g() { f(1); }", 2001},
+        {"ReceiverOnlyASelection", "void A::g() { ->f(); .f(); ::f(); }", 3},
+        {"UnbalancedCastReceiver", "void A::g() { ((CView*)p->f(); (()x).f(); }", 2},
+        {"ClassAtTheEnd", "void A::g() { a.b.f(); }\nclass", 1},
+        {"NameAtTheEnd", "void A::g() { f", 0},
+        {"ContextStartingWithScope", "::A::g(CView* p) { p->f(); }", 1},
+    }),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CallFinderReadsTest, EachFileIsReadOncePerRequestAndAgainOnlyWhenChanged) {
+    CallFixture fixture({{"doc.h", "class CMyDoc\n{\n    CView* GetView();\n    CView* m_p;\n};\n"},
+                         {"a.cpp",
+                          "void CA::Run(CMyDoc* pDoc)\n{\n    pDoc->GetView()->Update();\n"
+                          "    pDoc->m_p->Update();\n    pDoc->GetView()->Update();\n}\n"}});
+    FileTextCache& cache = FileTextCache::Instance();
+    const std::size_t before = cache.ReadCount();
+    EXPECT_EQ(FindCalls(fixture, "Update").size(), 3u);
+    EXPECT_EQ(cache.ReadCount() - before, 2u);
+    EXPECT_EQ(FindCalls(fixture, "Update").size(), 3u);
+    EXPECT_EQ(cache.ReadCount() - before, 2u);
+
+    fixture.dir().Write("a.cpp",
+                        "void CA::Run(CMyDoc* pDoc)\n{\n    pDoc->GetView()->Update();\n}\n");
+    EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("'CView* ' : CView")));
+    EXPECT_EQ(cache.ReadCount() - before, 3u);
+}
+
+struct LocateCase {
+    const char* name;
+    std::vector<SourceFile> files;
+    std::string className;
+    std::string file;  // relative to the fixture's folder; "" when not found
+    int line;
+};
+
+class LocateClassDefinitionTest : public ::testing::TestWithParam<LocateCase> {};
+
+TEST_P(LocateClassDefinitionTest, GivesFileAndLineOfTheKeyword) {
+    const LocateCase& c = GetParam();
+    CallFixture fixture(c.files);
+    DatabaseClassFileLocator locator(fixture.database());
+    CallFinder finder(fixture.database(), locator);
+    TakePendingErrors();
+    const ClassLocation location = finder.locateClassDefinition(c.className);
+    EXPECT_EQ(location.path, c.file.empty() ? "" : fixture.dir() / c.file);
+    EXPECT_EQ(location.line, c.line);
+    EXPECT_THAT(TakePendingErrors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, LocateClassDefinitionTest,
+    ::testing::ValuesIn(std::vector<LocateCase>{
+        {"AfterAForwardDeclaration",
+         {{"doc.h",
+           "// class CMyDoc {\nclass CMyDoc;\n\nclass CMyDoc : public CDocument\n{\n};\n"}},
+         "CMyDoc",
+         "doc.h",
+         4},
+        {"CommentBeforeTheBrace",
+         {{"a.h", "class CA\n/* base */\n{\n};\n"}, {"b.h", "class CB {};\n"}},
+         "CA",
+         "a.h",
+         1},
+        {"InAJavaFile", {{"A.java", "package p;\n\nclass A {\n}\n"}}, "A", "A.java", 3},
+        {"OnlyDeclared", {{"doc.h", "class CMyDoc;\n"}}, "CMyDoc", "", 0},
+        {"Unknown", {{"doc.h", "class CMyDoc {};\n"}}, "CView", "", 0},
+    }),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace trovine
