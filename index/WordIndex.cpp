@@ -353,7 +353,7 @@ void WordIndex::Clear() {
 
 void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
     LoadWords();
-    WordEntry* entry = words_.FindForUpdate(word);
+    WordEntry* entry = words_.Find(word);
     const CategoryFlags oldFlags = entry != nullptr ? entry->flags : 0;
     const std::uint32_t n = items_->Append(record, entry != nullptr ? entry->newestItem : 0);
     const CategoryFlags newFlags = oldFlags | record.flags;
