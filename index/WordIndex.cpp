@@ -182,6 +182,7 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     ArchiveReader in(tables_->Bytes(), itemPath_);
 
     fileNumbers_.clear();
+    fileNumbersBuilt_ = false;
     fileNames_.clear();
     const std::uint32_t fileCount = in.Count();
     if (fileCount > kMaxFiles) {
@@ -199,11 +200,6 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     fileTimes_.resize(fileCount);
     for (std::uint32_t& time : fileTimes_) {
         time = in.Dword();
-    }
-    for (std::size_t i = 0; i < fileNames_.size(); ++i) {
-        if (!fileNames_[i].empty()) {
-            fileNumbers_[fileNames_[i]] = static_cast<std::uint16_t>(i + 1);
-        }
     }
 
     archivedWordCount_ = in.Dword();
@@ -342,6 +338,7 @@ void WordIndex::ReadSettings() {
 
 void WordIndex::Clear() {
     fileNumbers_.clear();
+    fileNumbersBuilt_ = true;
     fileNames_.clear();
     fileTimes_.clear();
     DropArchive();
@@ -546,9 +543,23 @@ void WordIndex::GetFiles(std::vector<std::string>& files) {
     files = fileNames_;
 }
 
+std::unordered_map<std::string, std::uint16_t>& WordIndex::FileNumbers() const {
+    if (!fileNumbersBuilt_) {
+        fileNumbers_.reserve(fileNames_.size());
+        for (std::size_t i = 0; i < fileNames_.size(); ++i) {
+            if (!fileNames_[i].empty()) {
+                fileNumbers_[fileNames_[i]] = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+        fileNumbersBuilt_ = true;
+    }
+    return fileNumbers_;
+}
+
 std::uint16_t WordIndex::FileNumber(const std::string& path) const {
-    const auto it = fileNumbers_.find(path);
-    return it == fileNumbers_.end() ? 0 : it->second;
+    const auto& numbers = FileNumbers();
+    const auto it = numbers.find(path);
+    return it == numbers.end() ? 0 : it->second;
 }
 
 std::uint16_t WordIndex::RegisterFile(const std::string& path) {
@@ -560,7 +571,7 @@ std::uint16_t WordIndex::RegisterFile(const std::string& path) {
     fileNames_.push_back(path);
     fileTimes_.push_back(0);
     const auto number = static_cast<std::uint16_t>(fileNames_.size());
-    fileNumbers_[path] = number;
+    FileNumbers()[path] = number;
     modified_ = true;
     return number;
 }
@@ -570,9 +581,10 @@ void WordIndex::RetireFile(std::uint16_t number) {
         RaiseMessage("Index out of range");
     }
     std::string& name = fileNames_[number - 1];
-    const auto it = fileNumbers_.find(name);
-    if (it != fileNumbers_.end() && it->second == number) {
-        fileNumbers_.erase(it);
+    auto& numbers = FileNumbers();
+    const auto it = numbers.find(name);
+    if (it != numbers.end() && it->second == number) {
+        numbers.erase(it);
     }
     name.clear();
     modified_ = true;

@@ -140,6 +140,7 @@ class WordIndex final : public WordDatabase {
     // The entry of word from whichever form the word table is in.
     bool FindWord(std::string_view word, WordEntry& entry);
     void DropArchive();
+    std::unordered_map<std::string, std::uint16_t>& FileNumbers() const;
     bool IsListed(const Item& item, const ItemQuery& query) const;
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
@@ -149,7 +150,10 @@ class WordIndex final : public WordDatabase {
     std::string wordListPath_;
     std::string settingsPath_;
     std::unique_ptr<StorageFile> itemFile_;
-    std::unordered_map<std::string, std::uint16_t> fileNumbers_;
+    // The number of each registered path, built when first asked for: only scans
+    // need it, so a lookup never pays for hashing every path.
+    mutable std::unordered_map<std::string, std::uint16_t> fileNumbers_;
+    mutable bool fileNumbersBuilt_ = true;
     std::vector<std::string> fileNames_;
     std::vector<std::uint32_t> fileTimes_;
     WordTable words_;
