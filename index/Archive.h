@@ -52,6 +52,8 @@ class ArchiveReader {
     std::string_view String();
     std::uint32_t Count();
     std::size_t Remaining() const { return bytes_.size() - position_; }
+    // The bytes not read yet.
+    std::string_view Rest() const { return bytes_.substr(position_); }
     // Raises the damage message unless count items of at least itemSize bytes each
     // can still follow.
     void RequireRoomFor(std::uint64_t count, std::size_t itemSize) const;

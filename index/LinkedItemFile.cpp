@@ -122,8 +122,19 @@ Item LinkedItemFile::At(std::uint32_t n) {
         RaiseMessage("Index out of range");
     }
     const std::uint32_t block = n / kItemsPerBlock;
+    const std::uint32_t slot = n % kItemsPerBlock;
+    if (!blocks_[block].bytes && block != lastItemReadBlock_) {
+        // A word's chain runs from newer to older items, so it wants the items of a
+        // block one after another: the first one wanted from a block that is not
+        // resident is read alone, and the block is loaded when a second one is wanted.
+        // A block that is not resident is as it was last written.
+        lastItemReadBlock_ = block;
+        unsigned char bytes[kItemSize];
+        file_.Read(BlockOffset(block) + std::uint64_t{slot} * kItemSize, bytes, kItemSize);
+        return DecodeItem(bytes);
+    }
     MakeResident(block);
-    return DecodeItem(blocks_[block].bytes.get() + (n % kItemsPerBlock) * kItemSize);
+    return DecodeItem(blocks_[block].bytes.get() + slot * kItemSize);
 }
 
 void LinkedItemFile::MakeResident(std::uint32_t block) {

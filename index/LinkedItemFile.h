@@ -62,7 +62,8 @@ class LinkedItemFile {
     // Stores a new item after the last one; returns its number. Raises "File size
     // limit exceeded" when a new block would pass the offset limit (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
-    // Raises "Index out of range" for n >= ItemCount().
+    // Raises "Index out of range" for n >= ItemCount(). The first item wanted from a
+    // block that is not resident is read alone; a second one loads the block.
     Item At(std::uint32_t n);
 
     // Writes every modified resident block, empties the cache and then writes the
@@ -102,6 +103,8 @@ class LinkedItemFile {
     bool headerChanged_ = false;
     std::vector<Block> blocks_;            // one slot per block; null bytes = not resident
     std::deque<std::uint32_t> loadOrder_;  // resident blocks, newest first
+    // The block of the last item At read alone (none at first).
+    std::uint32_t lastItemReadBlock_ = UINT32_MAX;
 };
 
 }  // namespace trovine

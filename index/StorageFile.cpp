@@ -1,10 +1,49 @@
 #include "index/StorageFile.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cerrno>
+#include <vector>
 
 #include "Utils/Message.h"
 
 namespace trovine {
+namespace {
+
+class ReadBytes final : public RegionBytes {
+  public:
+    explicit ReadBytes(std::size_t size) : bytes_(size) {}
+    std::string_view Bytes() const override { return {bytes_.data(), bytes_.size()}; }
+    char* Data() { return bytes_.data(); }
+
+  private:
+    std::vector<char> bytes_;
+};
+
+class MappedBytes final : public RegionBytes {
+  public:
+    MappedBytes(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size)
+        : mapping_(mapping),
+          mappedSize_(mappedSize),
+          bytes_(static_cast<char*>(mapping) + skip, size) {}
+    ~MappedBytes() override { ::munmap(mapping_, mappedSize_); }
+    MappedBytes(const MappedBytes&) = delete;
+    MappedBytes& operator=(const MappedBytes&) = delete;
+    std::string_view Bytes() const override { return bytes_; }
+
+  private:
+    void* mapping_;
+    std::size_t mappedSize_;
+    std::string_view bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegionBytes> StorageFile::ReadRegion(std::uint64_t offset, std::size_t size) {
+    auto bytes = std::make_unique<ReadBytes>(size);
+    Read(offset, bytes->Data(), size);
+    return bytes;
+}
 
 LockedStorageFile::LockedStorageFile(File file, std::string path)
     : file_(std::move(file)), path_(std::move(path)) {}
@@ -29,6 +68,22 @@ std::uint64_t LockedStorageFile::Length() {
     return static_cast<std::uint64_t>(length);
 }
 
+std::unique_ptr<RegionBytes> LockedStorageFile::ReadRegion(std::uint64_t offset, std::size_t size) {
+    // A mapping past the end of the file would fault when touched: only whole regions
+    // of the file are mapped.
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t start = offset - offset % page;
+    const std::size_t skip = static_cast<std::size_t>(offset - start);
+    if (size == 0 || offset + size > Length()) {
+        return StorageFile::ReadRegion(offset, size);
+    }
+    void* mapping = ::mmap(nullptr, skip + size, PROT_READ, MAP_PRIVATE, file_.Descriptor(),
+                           static_cast<off_t>(start));
+    if (mapping == MAP_FAILED) {
+        return StorageFile::ReadRegion(offset, size);
+    }
+    return std::make_unique<MappedBytes>(mapping, skip + size, skip, size);
+}
 void RaiseFileError(const char* kindText, const std::string& path, int error) {
     const std::string reason = error == 0 ? "The file ends early." : SystemErrorText(error);
     RaiseMessage(FormatText(kindText, path.c_str(), reason.c_str()));

@@ -2,8 +2,9 @@
 // positioned reads and writes that either complete or raise a MessageException. It is
 // the seam through which tests put a file that fails on command under a database.
 // LockedStorageFile is the real one: a platform File held with an exclusive lock,
-// owned by the StorageFile. A StorageFileWrapper receives the real file when a
-// database opens and may return it wrapped (or as it is).
+// owned by the StorageFile; it maps regions read-only instead of copying them. A
+// StorageFileWrapper receives the real file when a database opens and may return it
+// wrapped (or as it is).
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/File.h"
 
 namespace trovine {
+
+// Read-only bytes of a file region, held for as long as the object lives.
+class RegionBytes {
+  public:
+    virtual ~RegionBytes() = default;
+    virtual std::string_view Bytes() const = 0;
+};
 
 class StorageFile {
   public:
@@ -27,6 +36,9 @@ class StorageFile {
     // Writes all size bytes at offset; raises "Error when writing to file ..." on failure.
     virtual void Write(std::uint64_t offset, const void* buffer, std::size_t size) = 0;
     virtual std::uint64_t Length() = 0;
+    // The size bytes at offset, read into memory; raises as Read. REQUIRES: nothing
+    // writes to the region while the result lives (a mapping would see the writes).
+    virtual std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size);
 };
 
 class LockedStorageFile final : public StorageFile {
@@ -38,6 +50,8 @@ class LockedStorageFile final : public StorageFile {
     void Read(std::uint64_t offset, void* buffer, std::size_t size) override;
     void Write(std::uint64_t offset, const void* buffer, std::size_t size) override;
     std::uint64_t Length() override;
+    // Maps the region (only the pages touched are ever read); reads it when it cannot.
+    std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override;
 
   private:
     File file_;

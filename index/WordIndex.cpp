@@ -176,12 +176,13 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     if (length < offset) {
         RaiseDamaged(itemPath_, "it is shorter than its item blocks");
     }
-    std::vector<char> bytes(static_cast<std::size_t>(length - offset));
-    itemFile_->Read(offset, bytes.data(), bytes.size());
-    words_.AdoptBacking(std::move(bytes));
-    ArchiveReader in(words_.Backing(), itemPath_);
+    DropArchive();
+    words_.Clear();
+    tables_ = itemFile_->ReadRegion(offset, static_cast<std::size_t>(length - offset));
+    ArchiveReader in(tables_->Bytes(), itemPath_);
 
     fileNumbers_.clear();
+    fileNumbersBuilt_ = false;
     fileNames_.clear();
     const std::uint32_t fileCount = in.Count();
     if (fileCount > kMaxFiles) {
@@ -200,27 +201,78 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     for (std::uint32_t& time : fileTimes_) {
         time = in.Dword();
     }
-    for (std::size_t i = 0; i < fileNames_.size(); ++i) {
-        if (!fileNames_[i].empty()) {
-            fileNumbers_[fileNames_[i]] = static_cast<std::uint16_t>(i + 1);
-        }
-    }
 
-    const std::uint32_t wordCount = in.Dword();
-    in.RequireRoomFor(wordCount, 9);
-    words_.Reserve(wordCount);
-    for (std::uint32_t i = 0; i < wordCount; ++i) {
-        const std::string_view word = in.String();
-        WordEntry entry;
-        entry.newestItem = in.Dword();
-        entry.flags = in.Dword();
-        if (entry.newestItem == 0 || entry.newestItem >= items_->ItemCount()) {
-            in.RaiseDamaged("a word's newest item is out of range");
+    archivedWordCount_ = in.Dword();
+    in.RequireRoomFor(archivedWordCount_, 9);
+    archivedWords_ = in.Rest();
+    wordsArchived_ = true;
+}
+
+void WordIndex::DropArchive() {
+    wordsArchived_ = false;
+    archivedWords_ = {};
+    archivedWordCount_ = 0;
+    tables_.reset();
+}
+
+WordEntry WordIndex::ReadArchivedEntry(ArchiveReader& in, std::string_view& word) const {
+    word = in.String();
+    WordEntry entry;
+    entry.newestItem = in.Dword();
+    entry.flags = in.Dword();
+    if (entry.newestItem == 0 || entry.newestItem >= items_->ItemCount()) {
+        in.RaiseDamaged("a word's newest item is out of range");
+    }
+    return entry;
+}
+
+bool WordIndex::FindWord(std::string_view word, WordEntry& entry) {
+    if (word.empty()) {
+        return false;
+    }
+    if (wordsArchived_) {
+        return FindArchivedWord(word, entry);
+    }
+    const WordEntry* found = words_.Find(word);
+    if (found != nullptr) {
+        entry = *found;
+    }
+    return found != nullptr;
+}
+
+bool WordIndex::FindArchivedWord(std::string_view word, WordEntry& entry) const {
+    ArchiveReader in(archivedWords_, itemPath_);
+    std::string_view previous;
+    for (std::uint32_t i = 0; i < archivedWordCount_; ++i) {
+        std::string_view current;
+        entry = ReadArchivedEntry(in, current);
+        if (i > 0 && CompareWords(previous, current) >= 0) {
+            in.RaiseDamaged("its words are out of order");
         }
+        const int order = CompareWords(current, word);
+        if (order >= 0) {
+            return order == 0;
+        }
+        previous = current;
+    }
+    return false;
+}
+
+void WordIndex::LoadWords() {
+    if (!wordsArchived_) {
+        return;
+    }
+    words_.AdoptBacking(std::vector<char>(archivedWords_.begin(), archivedWords_.end()));
+    ArchiveReader in(words_.Backing(), itemPath_);
+    words_.Reserve(archivedWordCount_);
+    for (std::uint32_t i = 0; i < archivedWordCount_; ++i) {
+        std::string_view word;
+        const WordEntry entry = ReadArchivedEntry(in, word);
         if (!words_.AppendLoaded(word, entry)) {
             in.RaiseDamaged("its words are out of order");
         }
     }
+    DropArchive();
 }
 
 void WordIndex::StoreTables(std::uint64_t offset) {
@@ -255,6 +307,7 @@ void WordIndex::Save() {
         return;
     }
     TitleProgress progress("Saving ...");
+    LoadWords();
     items_->Flush();
     StoreTables(items_->TablesOffset());
     modified_ = false;
@@ -285,8 +338,10 @@ void WordIndex::ReadSettings() {
 
 void WordIndex::Clear() {
     fileNumbers_.clear();
+    fileNumbersBuilt_ = true;
     fileNames_.clear();
     fileTimes_.clear();
+    DropArchive();
     items_->Reset();
     words_.Clear();
     wordListChanged_ = true;
@@ -294,7 +349,8 @@ void WordIndex::Clear() {
 }
 
 void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
-    WordEntry* entry = words_.FindForUpdate(word);
+    LoadWords();
+    WordEntry* entry = words_.Find(word);
     const CategoryFlags oldFlags = entry != nullptr ? entry->flags : 0;
     const std::uint32_t n = items_->Append(record, entry != nullptr ? entry->newestItem : 0);
     const CategoryFlags newFlags = oldFlags | record.flags;
@@ -361,12 +417,12 @@ bool WordIndex::IsListed(const Item& item, const ItemQuery& query) const {
 std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
     FullRescanIfNeeded();
     auto list = std::make_unique<ItemList>();
-    const WordEntry* entry = query.word.empty() ? nullptr : words_.Find(query.word);
-    if (entry == nullptr) {
+    WordEntry entry;
+    if (!FindWord(query.word, entry)) {
         return list;
     }
     list->reserve(100);
-    for (std::uint32_t n = entry->newestItem; n != 0;) {
+    for (std::uint32_t n = entry.newestItem; n != 0;) {
         const Item item = items_->At(n);
         if (IsListed(item, query)) {
             list->push_back(ItemListEntry{fileNames_[item.record.fileNumber - 1],
@@ -487,9 +543,23 @@ void WordIndex::GetFiles(std::vector<std::string>& files) {
     files = fileNames_;
 }
 
+std::unordered_map<std::string, std::uint16_t>& WordIndex::FileNumbers() const {
+    if (!fileNumbersBuilt_) {
+        fileNumbers_.reserve(fileNames_.size());
+        for (std::size_t i = 0; i < fileNames_.size(); ++i) {
+            if (!fileNames_[i].empty()) {
+                fileNumbers_[fileNames_[i]] = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+        fileNumbersBuilt_ = true;
+    }
+    return fileNumbers_;
+}
+
 std::uint16_t WordIndex::FileNumber(const std::string& path) const {
-    const auto it = fileNumbers_.find(path);
-    return it == fileNumbers_.end() ? 0 : it->second;
+    const auto& numbers = FileNumbers();
+    const auto it = numbers.find(path);
+    return it == numbers.end() ? 0 : it->second;
 }
 
 std::uint16_t WordIndex::RegisterFile(const std::string& path) {
@@ -501,7 +571,7 @@ std::uint16_t WordIndex::RegisterFile(const std::string& path) {
     fileNames_.push_back(path);
     fileTimes_.push_back(0);
     const auto number = static_cast<std::uint16_t>(fileNames_.size());
-    fileNumbers_[path] = number;
+    FileNumbers()[path] = number;
     modified_ = true;
     return number;
 }
@@ -511,9 +581,10 @@ void WordIndex::RetireFile(std::uint16_t number) {
         RaiseMessage("Index out of range");
     }
     std::string& name = fileNames_[number - 1];
-    const auto it = fileNumbers_.find(name);
-    if (it != fileNumbers_.end() && it->second == number) {
-        fileNumbers_.erase(it);
+    auto& numbers = FileNumbers();
+    const auto it = numbers.find(name);
+    if (it != numbers.end() && it->second == number) {
+        numbers.erase(it);
     }
     name.clear();
     modified_ = true;

@@ -6,6 +6,11 @@
 //   "Settings.txt" directories, wildcards and the rescan marker.
 // The byte layouts are in doc/database-format.md.
 //
+// Opening reads the file table at once but leaves the archived word table where it is
+// (mapped, not copied): enumerations never need it, and a lookup reads the archive
+// up to the word it wants. The table is parsed, and checked, when a scan or a save
+// first needs it; damage in it raises then, with the same message as at opening.
+//
 // Scanning seam: the index does not read source files itself. A scan driver
 // implements Scanner and installs it with InstallScanner; ScanFile and
 // ScanDirectories (and so full and changed-files rescans) delegate to it, passing the
@@ -20,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "index/Archive.h"
 #include "index/LinkedItemFile.h"
 #include "index/StorageFile.h"
 #include "index/WordDatabase.h"
@@ -115,7 +121,7 @@ class WordIndex final : public WordDatabase {
     // State, for tests and tools.
     bool IsModified() const { return modified_; }
     bool NeedsRescan() const { return needsRescan_ != 0; }
-    std::size_t WordCount() const { return words_.Size(); }
+    std::size_t WordCount() const { return wordsArchived_ ? archivedWordCount_ : words_.Size(); }
     const LinkedItemFile& Items() const { return *items_; }
 
   private:
@@ -123,6 +129,18 @@ class WordIndex final : public WordDatabase {
     void Load(bool created);
     void LoadTables(std::uint64_t offset);
     void StoreTables(std::uint64_t offset);
+    // Parses the archived word table into words_ and releases the archive. Must run
+    // before anything writes to the item data file, which may overwrite the archive.
+    void LoadWords();
+    // The entry of word read from the archived word table, checking the words it
+    // passes; false when the word is not there.
+    bool FindArchivedWord(std::string_view word, WordEntry& entry) const;
+    // Reads one archived word and its entry, checking the entry.
+    WordEntry ReadArchivedEntry(ArchiveReader& in, std::string_view& word) const;
+    // The entry of word from whichever form the word table is in.
+    bool FindWord(std::string_view word, WordEntry& entry);
+    void DropArchive();
+    std::unordered_map<std::string, std::uint16_t>& FileNumbers() const;
     bool IsListed(const Item& item, const ItemQuery& query) const;
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
@@ -132,10 +150,19 @@ class WordIndex final : public WordDatabase {
     std::string wordListPath_;
     std::string settingsPath_;
     std::unique_ptr<StorageFile> itemFile_;
-    std::unordered_map<std::string, std::uint16_t> fileNumbers_;
+    // The number of each registered path, built when first asked for: only scans
+    // need it, so a lookup never pays for hashing every path.
+    mutable std::unordered_map<std::string, std::uint16_t> fileNumbers_;
+    mutable bool fileNumbersBuilt_ = true;
     std::vector<std::string> fileNames_;
     std::vector<std::uint32_t> fileTimes_;
     WordTable words_;
+    // While wordsArchived_, words_ is empty and the word table is still archivedWords_
+    // (its entries, after the word count) inside tables_.
+    std::unique_ptr<RegionBytes> tables_;
+    bool wordsArchived_ = false;
+    std::string_view archivedWords_;
+    std::uint32_t archivedWordCount_ = 0;
     std::unique_ptr<LinkedItemFile> items_;
     bool modified_ = false;
     WordListReader wordList_;

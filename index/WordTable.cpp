@@ -23,7 +23,7 @@ WordTable::~WordTable() = default;
 void WordTable::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();
-    sorted_ = true;
+    ordered_ = 0;
     backing_.clear();
     backing_.shrink_to_fit();
     arena_.clear();
@@ -47,19 +47,22 @@ bool WordTable::AppendLoaded(std::string_view word, WordEntry entry) {
         return false;
     }
     slots_.push_back(Slot{word, entry});
+    ordered_ = slots_.size();
     return true;
 }
 
 WordEntry* WordTable::Find(std::string_view word) {
-    if (buckets_.empty() && sorted_) {
-        const Slot probe{word, {}};
-        const auto it = std::lower_bound(slots_.begin(), slots_.end(), probe, InWordOrder);
-        return (it != slots_.end() && it->word == word) ? &it->entry : nullptr;
-    }
-    return FindForUpdate(word);
+    WordEntry* entry = FindOrdered(word);
+    return entry != nullptr || ordered_ == slots_.size() ? entry : FindHashed(word);
 }
 
-WordEntry* WordTable::FindForUpdate(std::string_view word) {
+WordEntry* WordTable::FindOrdered(std::string_view word) {
+    const auto end = slots_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+    const auto it = std::lower_bound(slots_.begin(), end, Slot{word, {}}, InWordOrder);
+    return (it != end && it->word == word) ? &it->entry : nullptr;
+}
+
+WordEntry* WordTable::FindHashed(std::string_view word) {
     if (buckets_.empty()) {
         BuildHash();
     }
@@ -76,12 +79,13 @@ WordEntry* WordTable::FindForUpdate(std::string_view word) {
 }
 
 void WordTable::Insert(std::string_view word, WordEntry entry) {
-    if (sorted_ && !slots_.empty() && CompareWords(slots_.back().word, word) >= 0) {
-        sorted_ = false;
-    }
+    const bool extendsOrder =
+        ordered_ == slots_.size() && (slots_.empty() || CompareWords(slots_.back().word, word) < 0);
     slots_.push_back(Slot{CopyToArena(word), entry});
-    if (!buckets_.empty()) {
-        if (slots_.size() * 2 > buckets_.size()) {
+    if (extendsOrder) {
+        ordered_ = slots_.size();
+    } else if (!buckets_.empty()) {
+        if ((slots_.size() - ordered_) * 2 > buckets_.size()) {
             BuildHash();
         } else {
             HashInsert(static_cast<std::uint32_t>(slots_.size() - 1));
@@ -90,10 +94,12 @@ void WordTable::Insert(std::string_view word, WordEntry entry) {
 }
 
 const std::vector<WordTable::Slot>& WordTable::Ordered() {
-    if (!sorted_) {
-        std::sort(slots_.begin(), slots_.end(), InWordOrder);
-        sorted_ = true;
-        // Slot positions moved; the index is built again by the next update.
+    if (ordered_ != slots_.size()) {
+        const auto front = slots_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+        std::sort(front, slots_.end(), InWordOrder);
+        std::inplace_merge(slots_.begin(), front, slots_.end(), InWordOrder);
+        ordered_ = slots_.size();
+        // Every word is in the ordered front now: nothing is left to hash.
         buckets_.clear();
     }
     return slots_;
@@ -120,11 +126,11 @@ std::size_t WordTable::BucketOf(std::string_view word) const {
 
 void WordTable::BuildHash() {
     std::size_t size = 1024;
-    while (size < slots_.size() * 4) {
+    while (size < (slots_.size() - ordered_) * 4) {
         size *= 2;
     }
     buckets_.assign(size, 0);
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = ordered_; i < slots_.size(); ++i) {
         HashInsert(static_cast<std::uint32_t>(i));
     }
 }

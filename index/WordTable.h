@@ -1,11 +1,12 @@
 // WordTable: the words of a database with their WordEntry, in the word order of
 // WordMatch.h whenever a sequence is asked for. Built for the two ways it is used:
 // - opening a database fills it from the archived tables in order, as views into one
-//   byte buffer that the table adopts, without an allocation per word; lookups are
-//   then binary searches;
-// - a scan adds items: the first update builds a hash index (O(1) expected per word),
-//   new words are copied into an arena, and the order is restored by one sort when a
-//   sequence is next asked for (a word appended after the last one keeps it sorted).
+//   byte buffer that the table adopts, without an allocation per word;
+// - a scan adds items: new words are copied into an arena, and the order is restored
+//   when a sequence is next asked for (a word appended after the last one keeps it).
+// The words in order at the front are found by binary search; only the words added
+// out of order after them are hashed (O(1) expected per word), so a scan of a few
+// files into a large database never hashes the whole table.
 // Views returned by the table stay valid until Clear or AdoptBacking.
 #pragma once
 
@@ -44,11 +45,8 @@ class WordTable {
     bool AppendLoaded(std::string_view word, WordEntry entry);
     void Reserve(std::size_t words) { slots_.reserve(words); }
 
-    // The entry of word, or null. Searches without building the hash index while
-    // the table is in order.
+    // The entry of word, or null.
     WordEntry* Find(std::string_view word);
-    // As Find, building the hash index first: for callers about to add words.
-    WordEntry* FindForUpdate(std::string_view word);
     // Adds a word that is not in the table (copying its bytes).
     void Insert(std::string_view word, WordEntry entry);
 
@@ -58,17 +56,21 @@ class WordTable {
 
   private:
     std::string_view CopyToArena(std::string_view word);
+    WordEntry* FindOrdered(std::string_view word);
+    WordEntry* FindHashed(std::string_view word);
     void BuildHash();
     void HashInsert(std::uint32_t slot);
     std::size_t BucketOf(std::string_view word) const;
 
     std::vector<Slot> slots_;
-    bool sorted_ = true;
+    // slots_[0, ordered_) are in word order; the others are in the hash index.
+    std::size_t ordered_ = 0;
     std::vector<char> backing_;
     std::vector<std::unique_ptr<char[]>> arena_;
     std::size_t arenaUsed_ = 0;
     std::size_t arenaChunkSize_ = 0;
-    // Open addressing with linear probing: slot index + 1, 0 = empty; empty when unused.
+    // Open addressing with linear probing: slot index + 1, 0 = empty; empty until a
+    // word outside the ordered front is looked up.
     std::vector<std::uint32_t> buckets_;
 };
 

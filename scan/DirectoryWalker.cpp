@@ -43,6 +43,23 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return fold(x) == fold(y); });
 }
 
+// Whether one of the wildcards is "*.*" or "*" followed by extension (case ignored).
+// Called for every file of every folder walked, so it allocates nothing.
+bool MatchesExtension(std::string_view extension, std::string_view wildcards) {
+    for (;;) {
+        const std::size_t end = wildcards.find_first_of(kWildcardSeparators);
+        const std::string_view token = wildcards.substr(0, end);
+        if (token == "*.*" || (!token.empty() && token.front() == '*' &&
+                               EqualIgnoringCase(token.substr(1), extension))) {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        wildcards.remove_prefix(end + 1);
+    }
+}
+
 // "\\" becomes "/" and final separators go, but "/" itself stays.
 std::string CanonicalRoot(const std::string& root) {
     std::string result = ToForwardSlashes(root);
@@ -104,10 +121,17 @@ int DirectoryWalker::WalkDirectory(const std::string& directory,
             FormatText("ERROR: Unable to process '%s'\n", JoinPath(directory, "*.*").c_str());
         return 0;
     }
+    std::vector<std::string> extensions(entries->size());
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        if ((*entries)[i].type == DirectoryEntry::Type::kFile) {
+            extensions[i] = FileExtension((*entries)[i].name);
+        }
+    }
     for (const std::string& wildcard : wildcards) {
-        for (const DirectoryEntry& entry : *entries) {
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            const DirectoryEntry& entry = (*entries)[i];
             if (entry.type != DirectoryEntry::Type::kFile ||
-                !MatchesWildcardList(entry.name, wildcard)) {
+                !MatchesExtension(extensions[i], wildcard)) {
                 continue;
             }
             if (const int result = VisitFile(JoinPath(directory, entry.name), entry); result != 0) {
@@ -128,13 +152,7 @@ int DirectoryWalker::WalkDirectory(const std::string& directory,
 }
 
 bool MatchesWildcardList(std::string_view fileName, std::string_view wildcards) {
-    const std::string selector = "*" + FileExtension(fileName);
-    for (std::string_view token : SplitAt(wildcards, kWildcardSeparators)) {
-        if (token == "*.*" || EqualIgnoringCase(token, selector)) {
-            return true;
-        }
-    }
-    return false;
+    return MatchesExtension(FileExtension(fileName), wildcards);
 }
 
 std::vector<std::string> SplitDirectoryList(std::string_view directories) {

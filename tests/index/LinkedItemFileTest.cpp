@@ -119,16 +119,41 @@ TEST(LinkedItemFile, AccessDoesNotRefreshTheLoadOrder) {
     }
     LinkedItemFile items(file, 2);
     items.Load();
-    items.At(1);              // loads block 0
-    items.At(kPerBlock);      // loads block 1
-    items.At(2);              // block 0 again: resident, and still the oldest
-    items.At(2 * kPerBlock);  // loads block 2 and evicts block 0
+    items.At(2);                  // read alone
+    items.At(1);                  // loads block 0
+    items.At(kPerBlock + 1);      // read alone
+    items.At(kPerBlock);          // loads block 1
+    items.At(3);                  // block 0 again: resident, and still the oldest
+    items.At(2 * kPerBlock + 1);  // read alone
+    items.At(2 * kPerBlock);      // loads block 2 and evicts block 0
+    EXPECT_EQ(items.ResidentCount(), 2u);
     const int reads = file.reads;
-    items.At(kPerBlock + 1);
+    items.At(kPerBlock + 2);
     EXPECT_EQ(file.reads, reads);
-    items.At(3);
-    EXPECT_EQ(file.reads, reads + 1);
+    items.At(4);  // read alone, block 0 stays out
+    items.At(5);  // loads block 0
+    EXPECT_EQ(file.reads, reads + 2);
+    EXPECT_EQ(items.ResidentCount(), 2u);
     EXPECT_EQ(file.writes, 3 + 1);  // reading never writes
+}
+
+// Items read alone from blocks that are not resident are what was last written, also
+// after their block was modified, written on eviction and dropped again.
+TEST(LinkedItemFile, ItemsReadAloneAreTheWrittenOnes) {
+    MemoryStorageFile file;
+    LinkedItemFile items(file, 1);
+    items.Reset();
+    const std::uint32_t total = 3 * kPerBlock;
+    for (std::uint32_t n = 1; n < total; ++n) {
+        items.Append(Record(n), n - 1);  // each new block evicts (writes) the one before
+    }
+    for (std::uint32_t n = total - 1; n >= 331; n -= 331) {  // newest to oldest, as chains go
+        const Item item = items.At(n);
+        ASSERT_EQ(item.record.flags, n);
+        ASSERT_EQ(item.link, n - 1);
+        ASSERT_EQ(item.record.fileNumber, Record(n).fileNumber);
+    }
+    EXPECT_EQ(items.ResidentCount(), 1u);
 }
 
 TEST(LinkedItemFile, FailedFlushKeepsEverythingForTheNextOne) {
@@ -170,7 +195,7 @@ TEST(LinkedItemFile, FailedAppendLeavesTheStoreAsItWas) {
 // instead of growing into a database that could no longer be saved.
 TEST(LinkedItemFile, RefusesABlockPastTheOffsetLimit) {
     class FullStorage final : public StorageFile {
-      public:
+    public:
         const std::string& Path() const override { return path_; }
         void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
             std::memset(buffer, 0, size);
@@ -184,7 +209,7 @@ TEST(LinkedItemFile, RefusesABlockPastTheOffsetLimit) {
         std::uint64_t Length() override { return 20 + 26214ull * 81920; }
         int writes = 0;
 
-      private:
+    private:
         std::string path_ = "full";
     };
     FullStorage file;

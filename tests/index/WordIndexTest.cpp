@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "Utils/FileUtil.h"
 #include "index/WordIndex.h"
 #include "tests/index/IndexTestSupport.h"
@@ -475,11 +477,33 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
          "is damaged"},
         {"a word twice", ItemFile({{1, 1, 0}}, Tables({{"a", 1, 1}, {"a", 1, 1}})), "is damaged"},
     };
+    // Damage in the word table shows where the words are first needed: a lookup (which
+    // reads up to the word sought), a scan's first item, a save. It is never written over.
+    struct Use {
+        const char* name;
+        std::function<void(WordIndex&)> run;
+    };
+    const std::vector<Use> uses = {
+        {"lookup", [](WordIndex& index) { index.ListCodeItemsOf("zz", false); }},
+        {"scan",
+         [](WordIndex& index) {
+             index.AddItem("zz", ItemRecord{1, 1, 0, FlagCode});
+         }},
+        {"save",
+         [](WordIndex& index) {
+             index.SetModified();
+             index.Save();
+         }},
+    };
     for (const Case& c : cases) {
-        TempDir dir;
-        WriteDatabase(dir, c.itemFile);
-        EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr(c.message))
-            << c.name;
+        for (const Use& use : uses) {
+            TempDir dir;
+            WriteDatabase(dir, c.itemFile);
+            EXPECT_THAT(MessageOf([&] { use.run(*WordIndex::Open(dir / "db")); }),
+                        HasSubstr(c.message))
+                << c.name << ", " << use.name;
+            EXPECT_EQ(dir.Read("db/Symbols.Idx"), c.itemFile) << c.name << ", " << use.name;
+        }
     }
     TempDir dir;
     WriteDatabase(dir, valid);
