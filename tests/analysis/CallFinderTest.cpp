@@ -238,6 +238,10 @@ struct RobustnessCase {
     std::size_t records;
 };
 
+void PrintTo(const RobustnessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string Repeat(const std::string& part, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -294,6 +298,10 @@ struct LocateCase {
     std::string file;  // relative to the fixture's folder; "" when not found
     int line;
 };
+
+void PrintTo(const LocateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocateClassDefinitionTest : public ::testing::TestWithParam<LocateCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "analysis/StatementStream.h"
@@ -13,6 +14,10 @@ struct TypeNameCase {
     std::string text;
     std::optional<std::string> name;
 };
+
+void PrintTo(const TypeNameCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class TypeNameTest : public ::testing::TestWithParam<TypeNameCase> {};
 
@@ -47,6 +52,10 @@ struct DeclarationCase {
     std::optional<std::string> type;
 };
 
+void PrintTo(const DeclarationCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class DeclarationTest : public ::testing::TestWithParam<DeclarationCase> {};
 
 TEST_P(DeclarationTest, GivesTheDeclaredType) {
@@ -77,6 +86,10 @@ struct ContextClassCase {
     std::string context;
     std::optional<std::string> className;
 };
+
+void PrintTo(const ContextClassCase& c, std::ostream* os) {
+    *os << c.context;
+}
 
 class ContextClassTest : public ::testing::TestWithParam<ContextClassCase> {};
 
