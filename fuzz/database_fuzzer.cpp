@@ -101,18 +101,26 @@ void WriteItemFile(const std::filesystem::path& path, std::string_view header,
     ::close(fd);
 }
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// A fresh folder for one input, removed with its files when the input is done.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "trovine-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 void Exercise(WordIndex& db) {
     std::string first;
@@ -152,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.size() == 20 && blocks <= kMaxPaddedBlocks) {
         tablesOffset = std::max<std::uint64_t>(tablesOffset, 20 + blocks * kBlockSize);
     }
-    const std::filesystem::path& folder = Folder();
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
     WriteItemFile(folder / "Symbols.Idx", header, items, tablesOffset, tables);
     WriteFile(folder / "Symbols.txt", input.Section());
     WriteFile(folder / "Settings.txt", input.Rest());
