@@ -34,6 +34,15 @@ std::string WordName(std::uint32_t n) {
     return "Word" + std::to_string(n * 7919u % 1000003u) + "_x";
 }
 
+// Saves a database of 1,000,000 words, one item each, in folder.
+void SaveMillionWordDatabase(const std::string& folder) {
+    auto db = WordIndex::Open(folder);
+    const std::uint16_t file = db->RegisterFile("a.cpp");
+    for (std::uint32_t w = 0; w < 1000000; ++w) {
+        db->AddItem(WordName(w), ItemRecord{file, 1, 0, 0x81});
+    }
+}
+
 // 5,000,000 items over 500,000 words and 20,000 files (250 words per file), then Save.
 void BM_AddItemsAndSave(benchmark::State& state) {
     constexpr std::uint32_t kFiles = 20000;
@@ -66,13 +75,7 @@ BENCHMARK(BM_AddItemsAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 // StartWordEnumeration with a prefix plus 100 NextWord on a word list of 1,000,000 words.
 void BM_PrefixEnumeration(benchmark::State& state) {
     ScratchFolder folder;
-    {
-        auto db = WordIndex::Open(folder.path());
-        const std::uint16_t file = db->RegisterFile("a.cpp");
-        for (std::uint32_t w = 0; w < 1000000; ++w) {
-            db->AddItem(WordName(w), ItemRecord{file, 1, 0, 0x81});
-        }
-    }
+    SaveMillionWordDatabase(folder.path());
     auto db = WordIndex::Open(folder.path());
     std::uint32_t n = 0;
     for (auto _ : state) {
@@ -108,13 +111,7 @@ BENCHMARK(BM_ListItems)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 // Opening a saved database of 1,000,000 words (the cost every query pays).
 void BM_OpenDatabase(benchmark::State& state) {
     ScratchFolder folder;
-    {
-        auto db = WordIndex::Open(folder.path());
-        const std::uint16_t file = db->RegisterFile("a.cpp");
-        for (std::uint32_t w = 0; w < 1000000; ++w) {
-            db->AddItem(WordName(w), ItemRecord{file, 1, 0, 0x81});
-        }
-    }
+    SaveMillionWordDatabase(folder.path());
     for (auto _ : state) {
         auto db = WordIndex::Open(folder.path());
         benchmark::DoNotOptimize(db->WordCount());

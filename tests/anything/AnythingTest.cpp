@@ -9,6 +9,7 @@
 #include "Utils/Message.h"
 #include "anything/Anything.h"
 #include "anything/AnythingImpl.h"
+#include "tests/support/MessageOf.h"
 
 namespace trovine {
 namespace {
@@ -18,15 +19,7 @@ constexpr char kNullObject[] = "Illegal operation on Null object";
 constexpr char kUndefinedIndex[] = "undefined index";
 constexpr char kNegativeIndex[] = "index must not be negative";
 
-// The message a call raises, or "" when it raises none.
-std::string MessageOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const MessageException& e) {
-        return e.text();
-    }
-    return "";
-}
+using testing::MessageOf;
 
 std::vector<std::string> NamesOf(const Anything& value) {
     std::vector<std::string> names{"stale"};

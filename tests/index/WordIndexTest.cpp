@@ -10,6 +10,7 @@
 #include "Utils/FileUtil.h"
 #include "index/WordIndex.h"
 #include "tests/index/IndexTestSupport.h"
+#include "tests/support/MessageOf.h"
 #include "tests/support/TempDir.h"
 
 namespace trovine {
@@ -26,14 +27,7 @@ constexpr std::size_t kTablesOffset = 20 + 81920;
 const std::string kNewSettings =
     "\r\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\r\n0\r\n";
 
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const MessageException& e) {
-        return e.text();
-    }
-    return "(no exception)";
-}
+using testing::MessageOf;
 
 std::vector<std::string> Paths(const ItemList& list) {
     std::vector<std::string> paths;
