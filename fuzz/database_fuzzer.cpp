@@ -1,6 +1,7 @@
-// Opens a database folder made from fuzzed bytes and runs enumerations and listings on
-// it. Whatever the bytes, opening and using the database must end in a
-// MessageException or work; it must never crash, hang or allocate without bound.
+// Opens a database folder made from fuzzed bytes, runs enumerations and listings on it,
+// adds items, saves and reads it again. Whatever the bytes, opening and using the
+// database must end in a MessageException or work; it must never crash, hang or
+// allocate without bound.
 //
 // Input: 20 header bytes of "Symbols.Idx", then three sections each led by a
 // little-endian 16-bit length: the start of the item blocks (zero-padded to the
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,7 @@ constexpr std::uint32_t kMaxPaddedBlocks = 2;
 
 // Adds a few items when a full rescan is due, so that rescans, adds and saves run too.
 class FuzzScanner : public trovine::Scanner {
-  public:
+public:
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override {
         const std::uint16_t file = index.RegisterFile(wildcards);
@@ -44,7 +46,7 @@ class FuzzScanner : public trovine::Scanner {
 };
 
 class Input {
-  public:
+public:
     explicit Input(std::string_view bytes) : bytes_(bytes) {}
     std::string_view Take(std::size_t size) {
         const std::string_view part = bytes_.substr(0, size);
@@ -61,7 +63,7 @@ class Input {
     }
     std::string_view Rest() { return Take(bytes_.size()); }
 
-  private:
+private:
     std::string_view bytes_;
 };
 
@@ -103,7 +105,7 @@ void WriteItemFile(const std::filesystem::path& path, std::string_view header,
 
 // A fresh folder for one input, removed with its files when the input is done.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "trovine-fuzz-XXXXXX").string();
@@ -118,7 +120,7 @@ class ScratchFolder {
     }
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -141,6 +143,19 @@ void Exercise(WordIndex& db) {
     std::vector<std::string> files;
     db.ListCodeFilesOf(files, prefix, true);
     db.GetFiles(files);
+}
+
+// Adds items to the database as it was opened (its words still archived), saves, and
+// reads the result back.
+void ExtendAndReopen(std::unique_ptr<WordIndex>& db, const std::string& folder) {
+    const std::uint16_t file = db->RegisterFile("added.c");
+    for (const char* word : {"_", "m", "zz"}) {
+        db->AddItem(word, ItemRecord{file, 1, 0, 0x81});
+    }
+    db->Save();
+    db.reset();
+    db = WordIndex::Open(folder);
+    Exercise(*db);
 }
 
 }  // namespace
@@ -168,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         auto db = WordIndex::Open(folder.string());
         Exercise(*db);
+        ExtendAndReopen(db, folder.string());
     } catch (const trovine::MessageException&) {
         // A clear refusal is a valid outcome.
     }

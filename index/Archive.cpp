@@ -2,6 +2,15 @@
 
 namespace trovine {
 
+std::uint64_t ArchivedStringSize(std::string_view text) {
+    const std::size_t length = text.size();
+    return (length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7) + static_cast<std::uint64_t>(length);
+}
+
+std::uint64_t ArchivedCountSize(std::uint32_t count) {
+    return count < 0xFFFF ? 2 : 6;
+}
+
 ArchiveWriter::ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize)
     : file_(file), offset_(offset), bufferSize_(bufferSize) {
     buffer_.reserve(bufferSize_);

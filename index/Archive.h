@@ -19,8 +19,12 @@
 
 namespace trovine {
 
+// The bytes the archive forms of a string and of a count take.
+std::uint64_t ArchivedStringSize(std::string_view text);
+std::uint64_t ArchivedCountSize(std::uint32_t count);
+
 class ArchiveWriter {
-  public:
+public:
     ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize = 32768);
 
     void Byte(std::uint8_t value);
@@ -30,8 +34,10 @@ class ArchiveWriter {
     void Count(std::uint32_t count);
     // Writes what is buffered. Raises when the write fails.
     void Finish();
+    // Where the next byte goes in the file.
+    std::uint64_t Position() const { return offset_ + buffer_.size(); }
 
-  private:
+private:
     void Put(const void* bytes, std::size_t size);
 
     StorageFile& file_;
@@ -41,7 +47,7 @@ class ArchiveWriter {
 };
 
 class ArchiveReader {
-  public:
+public:
     // path names the file in damage messages. REQUIRES: bytes outlive the reader.
     ArchiveReader(std::string_view bytes, std::string path);
 
@@ -59,7 +65,7 @@ class ArchiveReader {
     void RequireRoomFor(std::uint64_t count, std::size_t itemSize) const;
     [[noreturn]] void RaiseDamaged(const char* what) const;
 
-  private:
+private:
     const unsigned char* Take(std::size_t size);
 
     std::string_view bytes_;

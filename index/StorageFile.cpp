@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -11,17 +12,17 @@ namespace trovine {
 namespace {
 
 class ReadBytes final : public RegionBytes {
-  public:
+public:
     explicit ReadBytes(std::size_t size) : bytes_(size) {}
     std::string_view Bytes() const override { return {bytes_.data(), bytes_.size()}; }
     char* Data() { return bytes_.data(); }
 
-  private:
+private:
     std::vector<char> bytes_;
 };
 
 class MappedBytes final : public RegionBytes {
-  public:
+public:
     MappedBytes(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size)
         : mapping_(mapping),
           mappedSize_(mappedSize),
@@ -31,7 +32,7 @@ class MappedBytes final : public RegionBytes {
     MappedBytes& operator=(const MappedBytes&) = delete;
     std::string_view Bytes() const override { return bytes_; }
 
-  private:
+private:
     void* mapping_;
     std::size_t mappedSize_;
     std::string_view bytes_;
@@ -43,6 +44,17 @@ std::unique_ptr<RegionBytes> StorageFile::ReadRegion(std::uint64_t offset, std::
     auto bytes = std::make_unique<ReadBytes>(size);
     Read(offset, bytes->Data(), size);
     return bytes;
+}
+
+void StorageFile::Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) {
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 16)));
+    for (std::uint64_t done = 0; done < size;) {
+        const std::size_t part =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - done));
+        Read(from + done, buffer.data(), part);
+        Write(to + done, buffer.data(), part);
+        done += part;
+    }
 }
 
 LockedStorageFile::LockedStorageFile(File file, std::string path)
@@ -84,6 +96,39 @@ std::unique_ptr<RegionBytes> LockedStorageFile::ReadRegion(std::uint64_t offset,
     }
     return std::make_unique<MappedBytes>(mapping, skip + size, skip, size);
 }
+void LockedStorageFile::Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) {
+    auto in = static_cast<off_t>(from);
+    auto out = static_cast<off_t>(to);
+    std::uint64_t left = size;
+    while (left > 0) {
+        const ssize_t copied = ::copy_file_range(file_.Descriptor(), &in, file_.Descriptor(), &out,
+                                                 static_cast<std::size_t>(left), 0);
+        if (copied > 0) {
+            left -= static_cast<std::uint64_t>(copied);
+            continue;
+        }
+        if (copied == 0) {
+            RaiseFileError(kReadErrorText, path_, 0);  // the file ended first
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            // The file system cannot: copy the rest through memory.
+            const std::uint64_t done = size - left;
+            StorageFile::Copy(from + done, to + done, left);
+            return;
+        }
+        RaiseFileError(kWriteErrorText, path_, errno);
+    }
+}
+
+void LockedStorageFile::Truncate(std::uint64_t length) {
+    if (::ftruncate(file_.Descriptor(), static_cast<off_t>(length)) != 0) {
+        RaiseFileError(kWriteErrorText, path_, errno);
+    }
+}
+
 void RaiseFileError(const char* kindText, const std::string& path, int error) {
     const std::string reason = error == 0 ? "The file ends early." : SystemErrorText(error);
     RaiseMessage(FormatText(kindText, path.c_str(), reason.c_str()));

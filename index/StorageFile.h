@@ -2,7 +2,8 @@
 // positioned reads and writes that either complete or raise a MessageException. It is
 // the seam through which tests put a file that fails on command under a database.
 // LockedStorageFile is the real one: a platform File held with an exclusive lock,
-// owned by the StorageFile; it maps regions read-only instead of copying them. A
+// owned by the StorageFile; it maps regions read-only instead of copying them, and
+// copies within the file without passing the bytes through memory. A
 // StorageFileWrapper receives the real file when a database opens and may return it
 // wrapped (or as it is).
 #pragma once
@@ -20,13 +21,13 @@ namespace trovine {
 
 // Read-only bytes of a file region, held for as long as the object lives.
 class RegionBytes {
-  public:
+public:
     virtual ~RegionBytes() = default;
     virtual std::string_view Bytes() const = 0;
 };
 
 class StorageFile {
-  public:
+public:
     virtual ~StorageFile() = default;
 
     virtual const std::string& Path() const = 0;
@@ -39,10 +40,15 @@ class StorageFile {
     // The size bytes at offset, read into memory; raises as Read. REQUIRES: nothing
     // writes to the region while the result lives (a mapping would see the writes).
     virtual std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size);
+    // Copies the size bytes at from to to; raises as Read or Write. REQUIRES: the two
+    // ranges do not overlap.
+    virtual void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size);
+    // Cuts the file (or extends it with zeros) to length; raises as Write.
+    virtual void Truncate(std::uint64_t length) = 0;
 };
 
 class LockedStorageFile final : public StorageFile {
-  public:
+public:
     // REQUIRES: file is open for reading and writing.
     LockedStorageFile(File file, std::string path);
 
@@ -52,8 +58,11 @@ class LockedStorageFile final : public StorageFile {
     std::uint64_t Length() override;
     // Maps the region (only the pages touched are ever read); reads it when it cannot.
     std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override;
+    // Copies inside the kernel when the file system can.
+    void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override;
+    void Truncate(std::uint64_t length) override;
 
-  private:
+private:
     File file_;
     std::string path_;
 };

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Log.h"
@@ -123,13 +126,46 @@ std::unique_ptr<WordIndex> WordIndex::Open(const std::string& folderPath,
     return index;
 }
 
+// Passes everything to the item data file; a write that would land on the archived
+// words has them moved out of the way first.
+class WordIndex::GuardedFile final : public StorageFile {
+public:
+    GuardedFile(WordIndex& index, StorageFile& file) : index_(index), file_(file) {}
+
+    const std::string& Path() const override { return file_.Path(); }
+    void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
+        file_.Read(offset, buffer, size);
+    }
+    void Write(std::uint64_t offset, const void* buffer, std::size_t size) override {
+        index_.BeforeWrite(offset, offset + size);
+        file_.Write(offset, buffer, size);
+    }
+    std::uint64_t Length() override { return file_.Length(); }
+    std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override {
+        return file_.ReadRegion(offset, size);
+    }
+    void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override {
+        index_.BeforeWrite(to, to + size);
+        file_.Copy(from, to, size);
+    }
+    void Truncate(std::uint64_t length) override {
+        index_.BeforeWrite(length, UINT64_MAX);
+        file_.Truncate(length);
+    }
+
+private:
+    WordIndex& index_;
+    StorageFile& file_;
+};
+
 WordIndex::WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile)
     : folderPath_(std::move(folderPath)),
       itemPath_(MakeFileName(folderPath_, "Symbols", "Idx")),
       wordListPath_(MakeFileName(folderPath_, "Symbols", "txt")),
       settingsPath_(MakeFileName(folderPath_, "Settings", "txt")),
       itemFile_(std::move(itemFile)),
-      items_(std::make_unique<LinkedItemFile>(*itemFile_, kCacheBlocks)),
+      guardedFile_(std::make_unique<GuardedFile>(*this, *itemFile_)),
+      items_(std::make_unique<LinkedItemFile>(*guardedFile_, kCacheBlocks)),
       wordList_(wordListPath_) {}
 
 WordIndex::~WordIndex() {
@@ -176,12 +212,16 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     if (length < offset) {
         RaiseDamaged(itemPath_, "it is shorter than its item blocks");
     }
-    DropArchive();
+    archive_.reset();
     words_.Clear();
-    tables_ = itemFile_->ReadRegion(offset, static_cast<std::size_t>(length - offset));
-    ArchiveReader in(tables_->Bytes(), itemPath_);
+    addedWords_ = 0;
+    addedWordBytes_ = 0;
+    std::unique_ptr<RegionBytes> tables =
+        itemFile_->ReadRegion(offset, static_cast<std::size_t>(length - offset));
+    const std::string_view bytes = tables->Bytes();
+    ArchiveReader in(bytes, itemPath_);
 
-    fileNumbers_.clear();
+    fileNumbers_.Clear();
     fileNumbersBuilt_ = false;
     fileNames_.clear();
     const std::uint32_t fileCount = in.Count();
@@ -202,83 +242,87 @@ void WordIndex::LoadTables(std::uint64_t offset) {
         time = in.Dword();
     }
 
-    archivedWordCount_ = in.Dword();
-    in.RequireRoomFor(archivedWordCount_, 9);
-    archivedWords_ = in.Rest();
-    wordsArchived_ = true;
-}
-
-void WordIndex::DropArchive() {
-    wordsArchived_ = false;
-    archivedWords_ = {};
-    archivedWordCount_ = 0;
-    tables_.reset();
-}
-
-WordEntry WordIndex::ReadArchivedEntry(ArchiveReader& in, std::string_view& word) const {
-    word = in.String();
-    WordEntry entry;
-    entry.newestItem = in.Dword();
-    entry.flags = in.Dword();
-    if (entry.newestItem == 0 || entry.newestItem >= items_->ItemCount()) {
-        in.RaiseDamaged("a word's newest item is out of range");
-    }
-    return entry;
+    const std::uint32_t wordCount = in.Dword();
+    in.RequireRoomFor(wordCount, 9);
+    const std::uint64_t recordsAt = offset + (bytes.size() - in.Remaining());
+    archive_ = std::make_unique<ArchivedWords>(std::move(tables), in.Rest(), wordCount, recordsAt,
+                                               items_->ItemCount(), itemPath_);
 }
 
 bool WordIndex::FindWord(std::string_view word, WordEntry& entry) {
     if (word.empty()) {
         return false;
     }
-    if (wordsArchived_) {
-        return FindArchivedWord(word, entry);
+    if (const WordEntry* touched = words_.Find(word)) {
+        entry = *touched;
+        return true;
     }
-    const WordEntry* found = words_.Find(word);
-    if (found != nullptr) {
-        entry = *found;
-    }
-    return found != nullptr;
+    return archive_ != nullptr && archive_->Find(word, entry);
 }
 
-bool WordIndex::FindArchivedWord(std::string_view word, WordEntry& entry) const {
-    ArchiveReader in(archivedWords_, itemPath_);
-    std::string_view previous;
-    for (std::uint32_t i = 0; i < archivedWordCount_; ++i) {
-        std::string_view current;
-        entry = ReadArchivedEntry(in, current);
-        if (i > 0 && CompareWords(previous, current) >= 0) {
-            in.RaiseDamaged("its words are out of order");
-        }
-        const int order = CompareWords(current, word);
-        if (order >= 0) {
-            return order == 0;
-        }
-        previous = current;
+WordEntry* WordIndex::TouchWord(std::string_view word) {
+    if (WordEntry* touched = words_.Find(word)) {
+        return touched;
     }
-    return false;
+    if (archive_ == nullptr) {
+        return nullptr;
+    }
+    // Checked before anything is added, so that damage raises before a write.
+    archive_->Check();
+    WordEntry archived;
+    return archive_->Find(word, archived) ? words_.Insert(word, archived) : nullptr;
 }
 
-void WordIndex::LoadWords() {
-    if (!wordsArchived_) {
+template <typename Visit>
+void WordIndex::ForEachWord(Visit&& visit) {
+    const std::vector<WordTable::Slot>& touched = words_.Ordered();
+    auto next = touched.begin();
+    if (archive_ != nullptr) {
+        archive_->ForEach([&](std::string_view word, const WordEntry& archived) {
+            for (; next != touched.end() && CompareWords(next->word, word) < 0; ++next) {
+                visit(next->word, next->entry);
+            }
+            if (next != touched.end() && next->word == word) {
+                visit(word, next->entry);
+                ++next;
+            } else {
+                visit(word, archived);
+            }
+        });
+    }
+    for (; next != touched.end(); ++next) {
+        visit(next->word, next->entry);
+    }
+}
+
+std::uint64_t WordIndex::FileTableSize() const {
+    std::uint64_t size = ArchivedCountSize(static_cast<std::uint32_t>(fileNames_.size()));
+    for (const std::string& name : fileNames_) {
+        size += ArchivedStringSize(name);
+    }
+    return size + 4 + 4 * static_cast<std::uint64_t>(fileTimes_.size());
+}
+
+void WordIndex::SecureArchive(std::uint64_t end) {
+    if (archive_ == nullptr || !archive_->Overlaps(0, end)) {
         return;
     }
-    words_.AdoptBacking(std::vector<char>(archivedWords_.begin(), archivedWords_.end()));
-    ArchiveReader in(words_.Backing(), itemPath_);
-    words_.Reserve(archivedWordCount_);
-    for (std::uint32_t i = 0; i < archivedWordCount_; ++i) {
-        std::string_view word;
-        const WordEntry entry = ReadArchivedEntry(in, word);
-        if (!words_.AppendLoaded(word, entry)) {
-            in.RaiseDamaged("its words are out of order");
-        }
-    }
-    DropArchive();
+    // Copied within the file, past everything the save writes, and read from there.
+    const std::uint64_t at = std::max(end, archive_->FileEnd());
+    guardedFile_->Copy(archive_->FileBegin(), at, archive_->Size());
+    archive_->MoveTo(itemFile_->ReadRegion(at, static_cast<std::size_t>(archive_->Size())), at);
 }
 
-void WordIndex::StoreTables(std::uint64_t offset) {
+void WordIndex::BeforeWrite(std::uint64_t begin, std::uint64_t end) {
+    if (archive_ != nullptr && archive_->Overlaps(begin, end)) {
+        archive_->KeepInMemory();
+    }
+}
+
+WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
     TitleProgress progress("Saving...");
     wordList_.Close();
-    ArchiveWriter out(*itemFile_, offset);
+    ArchiveWriter out(*guardedFile_, offset);
     out.Count(static_cast<std::uint32_t>(fileNames_.size()));
     for (const std::string& name : fileNames_) {
         out.String(name);
@@ -287,19 +331,29 @@ void WordIndex::StoreTables(std::uint64_t offset) {
     for (std::uint32_t time : fileTimes_) {
         out.Dword(time);
     }
-    const std::vector<WordTable::Slot>& ordered = words_.Ordered();
-    out.Dword(static_cast<std::uint32_t>(ordered.size()));
-    for (const WordTable::Slot& slot : ordered) {
-        out.String(slot.word);
-        out.Dword(slot.entry.newestItem);
-        out.Dword(slot.entry.flags);
-    }
-    out.Finish();
+    out.Dword(static_cast<std::uint32_t>(WordCount()));
+    TablesEnd end;
+    end.records = out.Position();
+    std::optional<WordListWriter> wordList;
     if (wordListChanged_) {
-        WriteWordList(wordListPath_, ordered);
+        wordList.emplace(wordListPath_);
+    }
+    ForEachWord([&](std::string_view word, const WordEntry& entry) {
+        out.String(word);
+        out.Dword(entry.newestItem);
+        out.Dword(entry.flags);
+        if (wordList) {
+            wordList->Add(word, entry.flags);
+        }
+    });
+    out.Finish();
+    end.end = out.Position();
+    if (wordList) {
+        wordList->Finish();
         wordListChanged_ = false;
     }
     wordList_.Open();
+    return end;
 }
 
 void WordIndex::Save() {
@@ -307,9 +361,27 @@ void WordIndex::Save() {
         return;
     }
     TitleProgress progress("Saving ...");
-    LoadWords();
+    const std::uint64_t offset = items_->TablesOffset();
+    if (archive_ != nullptr) {
+        archive_->Check();
+        SecureArchive(offset + FileTableSize() + 4 + archive_->Size() + addedWordBytes_);
+    }
     items_->Flush();
-    StoreTables(items_->TablesOffset());
+    const TablesEnd end = StoreTables(offset);
+    if (archive_ != nullptr) {
+        // The archive is now the new word table; the copy it was read from goes.
+        const auto count = static_cast<std::uint32_t>(WordCount());
+        archive_.reset();
+        std::unique_ptr<RegionBytes> records =
+            itemFile_->ReadRegion(end.records, static_cast<std::size_t>(end.end - end.records));
+        const std::string_view bytes = records->Bytes();
+        archive_ = std::make_unique<ArchivedWords>(std::move(records), bytes, count, end.records,
+                                                   items_->ItemCount(), itemPath_);
+        words_.Clear();
+        addedWords_ = 0;
+        addedWordBytes_ = 0;
+    }
+    guardedFile_->Truncate(end.end);
     modified_ = false;
 }
 
@@ -337,20 +409,21 @@ void WordIndex::ReadSettings() {
 }
 
 void WordIndex::Clear() {
-    fileNumbers_.clear();
+    fileNumbers_.Clear();
     fileNumbersBuilt_ = true;
     fileNames_.clear();
     fileTimes_.clear();
-    DropArchive();
+    archive_.reset();
     items_->Reset();
     words_.Clear();
+    addedWords_ = 0;
+    addedWordBytes_ = 0;
     wordListChanged_ = true;
     modified_ = true;
 }
 
 void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
-    LoadWords();
-    WordEntry* entry = words_.Find(word);
+    WordEntry* entry = TouchWord(word);
     const CategoryFlags oldFlags = entry != nullptr ? entry->flags : 0;
     const std::uint32_t n = items_->Append(record, entry != nullptr ? entry->newestItem : 0);
     const CategoryFlags newFlags = oldFlags | record.flags;
@@ -359,6 +432,10 @@ void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
         entry->flags = newFlags;
     } else {
         words_.Insert(word, WordEntry{n, newFlags});
+        if (archive_ != nullptr) {
+            ++addedWords_;
+            addedWordBytes_ += ArchivedStringSize(word) + 8;
+        }
     }
     if (newFlags != oldFlags) {
         wordListChanged_ = true;
@@ -543,23 +620,16 @@ void WordIndex::GetFiles(std::vector<std::string>& files) {
     files = fileNames_;
 }
 
-std::unordered_map<std::string, std::uint16_t>& WordIndex::FileNumbers() const {
+FileNumberTable& WordIndex::FileNumbers() const {
     if (!fileNumbersBuilt_) {
-        fileNumbers_.reserve(fileNames_.size());
-        for (std::size_t i = 0; i < fileNames_.size(); ++i) {
-            if (!fileNames_[i].empty()) {
-                fileNumbers_[fileNames_[i]] = static_cast<std::uint16_t>(i + 1);
-            }
-        }
+        fileNumbers_.Rebuild();
         fileNumbersBuilt_ = true;
     }
     return fileNumbers_;
 }
 
 std::uint16_t WordIndex::FileNumber(const std::string& path) const {
-    const auto& numbers = FileNumbers();
-    const auto it = numbers.find(path);
-    return it == numbers.end() ? 0 : it->second;
+    return FileNumbers().Find(path);
 }
 
 std::uint16_t WordIndex::RegisterFile(const std::string& path) {
@@ -571,7 +641,9 @@ std::uint16_t WordIndex::RegisterFile(const std::string& path) {
     fileNames_.push_back(path);
     fileTimes_.push_back(0);
     const auto number = static_cast<std::uint16_t>(fileNames_.size());
-    FileNumbers()[path] = number;
+    if (fileNumbersBuilt_) {
+        fileNumbers_.Add(number);
+    }
     modified_ = true;
     return number;
 }
@@ -580,13 +652,10 @@ void WordIndex::RetireFile(std::uint16_t number) {
     if (number == 0 || number > fileNames_.size()) {
         RaiseMessage("Index out of range");
     }
-    std::string& name = fileNames_[number - 1];
-    auto& numbers = FileNumbers();
-    const auto it = numbers.find(name);
-    if (it != numbers.end() && it->second == number) {
-        numbers.erase(it);
+    if (fileNumbersBuilt_) {
+        fileNumbers_.Remove(number);
     }
-    name.clear();
+    fileNames_[number - 1].clear();
     modified_ = true;
 }
 

@@ -7,9 +7,11 @@
 // The byte layouts are in doc/database-format.md.
 //
 // Opening reads the file table at once but leaves the archived word table where it is
-// (mapped, not copied): enumerations never need it, and a lookup reads the archive
-// up to the word it wants. The table is parsed, and checked, when a scan or a save
-// first needs it; damage in it raises then, with the same message as at opening.
+// (ArchivedWords, mapped, not copied): enumerations never need it, and a lookup reads
+// the archive up to the word it wants. A scan checks the whole archive once (damage
+// raises then, before anything is written) and keeps the words it touches in a table
+// of their own; a save streams the archive merged with them into the new tables. So
+// a scan of a few files into a large database never copies or parses all its words.
 //
 // Scanning seam: the index does not read source files itself. A scan driver
 // implements Scanner and installs it with InstallScanner; ScanFile and
@@ -22,10 +24,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "index/Archive.h"
+#include "index/ArchivedWords.h"
+#include "index/FileNumberTable.h"
 #include "index/LinkedItemFile.h"
 #include "index/StorageFile.h"
 #include "index/WordDatabase.h"
@@ -37,7 +40,7 @@ namespace trovine {
 class WordIndex;
 
 class Scanner {
-  public:
+public:
     virtual ~Scanner() = default;
     // Walks the directories ("," or ";" separated) with the wildcards and scans every
     // selected file into index.
@@ -53,7 +56,7 @@ void InstallScanner(Scanner* scanner);
 Scanner* InstalledScanner();
 
 class WordIndex final : public WordDatabase {
-  public:
+public:
     // At most this many file table entries (retired ones included): file numbers are
     // 16 bits and 0 is no file.
     static constexpr std::size_t kMaxFiles = 65534;
@@ -121,26 +124,38 @@ class WordIndex final : public WordDatabase {
     // State, for tests and tools.
     bool IsModified() const { return modified_; }
     bool NeedsRescan() const { return needsRescan_ != 0; }
-    std::size_t WordCount() const { return wordsArchived_ ? archivedWordCount_ : words_.Size(); }
+    std::size_t WordCount() const {
+        return archive_ ? archive_->Count() + addedWords_ : words_.Size();
+    }
     const LinkedItemFile& Items() const { return *items_; }
 
-  private:
+private:
+    class GuardedFile;
+
     WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile);
     void Load(bool created);
     void LoadTables(std::uint64_t offset);
-    void StoreTables(std::uint64_t offset);
-    // Parses the archived word table into words_ and releases the archive. Must run
-    // before anything writes to the item data file, which may overwrite the archive.
-    void LoadWords();
-    // The entry of word read from the archived word table, checking the words it
-    // passes; false when the word is not there.
-    bool FindArchivedWord(std::string_view word, WordEntry& entry) const;
-    // Reads one archived word and its entry, checking the entry.
-    WordEntry ReadArchivedEntry(ArchiveReader& in, std::string_view& word) const;
-    // The entry of word from whichever form the word table is in.
+    struct TablesEnd {
+        std::uint64_t records = 0;  // where the word records start
+        std::uint64_t end = 0;      // where the tables end
+    };
+    // Writes the tables, and the word list file when it changed, at offset.
+    TablesEnd StoreTables(std::uint64_t offset);
+    // The bytes the file table and the file times take in the archive.
+    std::uint64_t FileTableSize() const;
+    // Moves the archived words out of the way of a save that writes up to end.
+    void SecureArchive(std::uint64_t end);
+    // Calls visit(word, entry) for every word in word order.
+    template <typename Visit>
+    void ForEachWord(Visit&& visit);
+    // Called before anything writes to [begin, end) of the item data file.
+    void BeforeWrite(std::uint64_t begin, std::uint64_t end);
+    // The entry of word: in words_, else in the archive.
     bool FindWord(std::string_view word, WordEntry& entry);
-    void DropArchive();
-    std::unordered_map<std::string, std::uint16_t>& FileNumbers() const;
+    // The entry of word in words_, copied there from the archive when it is archived;
+    // null for a new word.
+    WordEntry* TouchWord(std::string_view word);
+    FileNumberTable& FileNumbers() const;
     bool IsListed(const Item& item, const ItemQuery& query) const;
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
@@ -150,19 +165,21 @@ class WordIndex final : public WordDatabase {
     std::string wordListPath_;
     std::string settingsPath_;
     std::unique_ptr<StorageFile> itemFile_;
-    // The number of each registered path, built when first asked for: only scans
-    // need it, so a lookup never pays for hashing every path.
-    mutable std::unordered_map<std::string, std::uint16_t> fileNumbers_;
-    mutable bool fileNumbersBuilt_ = true;
+    // The item data file as the store and the tables writer see it.
+    std::unique_ptr<GuardedFile> guardedFile_;
     std::vector<std::string> fileNames_;
     std::vector<std::uint32_t> fileTimes_;
+    // The number of each registered path, built when first asked for: only scans
+    // need it, so a lookup never pays for hashing every path.
+    mutable FileNumberTable fileNumbers_{fileNames_};
+    mutable bool fileNumbersBuilt_ = true;
+    // Without an archive, every word of the database; with one, the words a scan
+    // touched since the last save, of which addedWords_ (taking addedWordBytes_ in the
+    // archive form) are not archived.
     WordTable words_;
-    // While wordsArchived_, words_ is empty and the word table is still archivedWords_
-    // (its entries, after the word count) inside tables_.
-    std::unique_ptr<RegionBytes> tables_;
-    bool wordsArchived_ = false;
-    std::string_view archivedWords_;
-    std::uint32_t archivedWordCount_ = 0;
+    std::unique_ptr<ArchivedWords> archive_;
+    std::size_t addedWords_ = 0;
+    std::uint64_t addedWordBytes_ = 0;
     std::unique_ptr<LinkedItemFile> items_;
     bool modified_ = false;
     WordListReader wordList_;

@@ -41,29 +41,27 @@ CategoryFlags ParseFlags(std::string_view text) {
 
 }  // namespace
 
-void WriteWordList(const std::string& path, const std::vector<WordTable::Slot>& words) {
-    File file;
-    OpenOrRaise(file, path, O_WRONLY | O_CREAT | O_TRUNC);
-    std::string buffer;
-    std::uint64_t offset = 0;
-    const auto flush = [&] {
-        if (!file.WriteAt(offset, buffer.data(), buffer.size())) {
-            RaiseFileError(kWriteErrorText, path, errno);
-        }
-        offset += buffer.size();
-        buffer.clear();
-    };
-    for (const WordTable::Slot& slot : words) {
-        const std::string_view word = slot.word.substr(0, slot.word.find_first_of("\n\t"));
-        buffer.append(word);
-        buffer += '\t';
-        buffer += std::to_string(static_cast<std::int32_t>(slot.entry.flags));
-        buffer += "\r\n";
-        if (buffer.size() >= kWriteBuffer) {
-            flush();
-        }
+WordListWriter::WordListWriter(const std::string& path) : path_(path) {
+    OpenOrRaise(file_, path_, O_WRONLY | O_CREAT | O_TRUNC);
+    buffer_.reserve(kWriteBuffer + 64);
+}
+
+void WordListWriter::Add(std::string_view word, CategoryFlags flags) {
+    buffer_.append(word.substr(0, word.find_first_of("\n\t")));
+    buffer_ += '\t';
+    buffer_ += std::to_string(static_cast<std::int32_t>(flags));
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kWriteBuffer) {
+        Finish();
     }
-    flush();
+}
+
+void WordListWriter::Finish() {
+    if (!file_.WriteAt(offset_, buffer_.data(), buffer_.size())) {
+        RaiseFileError(kWriteErrorText, path_, errno);
+    }
+    offset_ += buffer_.size();
+    buffer_.clear();
 }
 
 std::pair<std::string_view, CategoryFlags> SplitWordLine(std::string_view line) {

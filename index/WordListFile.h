@@ -14,23 +14,35 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "index/WordTable.h"
+#include "Utils/CategoryFlags.h"
 #include "platform/File.h"
 
 namespace trovine {
 
-// Rewrites path (created anew) from the words in word order. Raises "Cannot open file
-// '%s'\n\n%s" or a write error.
-void WriteWordList(const std::string& path, const std::vector<WordTable::Slot>& words);
+// Rewrites the word list file from words given in word order. Opening creates the
+// file anew (raising "Cannot open file '%s'\n\n%s"); Add and Finish raise a write
+// error.
+class WordListWriter {
+public:
+    explicit WordListWriter(const std::string& path);
+    void Add(std::string_view word, CategoryFlags flags);
+    // Writes what is buffered; call it once, after the last word.
+    void Finish();
+
+private:
+    std::string path_;
+    File file_;
+    std::string buffer_;
+    std::uint64_t offset_ = 0;
+};
 
 // Splits a word list line at its first tab into the word and its flags (read with the
 // rules of atoi); a line without a tab is all word, with flags 0.
 std::pair<std::string_view, CategoryFlags> SplitWordLine(std::string_view line);
 
 class WordListReader {
-  public:
+public:
     static constexpr std::size_t kMaxLine = 1002;
 
     explicit WordListReader(std::string path) : path_(std::move(path)) {}
@@ -59,7 +71,7 @@ class WordListReader {
     // Bytes read from the file since it was opened.
     std::uint64_t BytesRead() const { return bytesRead_; }
 
-  private:
+private:
     // Makes the window hold [offset, offset + size), clipped to the file's end.
     void Fill(std::uint64_t offset, std::size_t size, std::size_t readAhead);
     std::uint64_t SkipLineEnds(std::uint64_t position, std::size_t readAhead);

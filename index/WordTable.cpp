@@ -24,31 +24,11 @@ void WordTable::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();
     ordered_ = 0;
-    backing_.clear();
-    backing_.shrink_to_fit();
     arena_.clear();
     arenaUsed_ = 0;
     arenaChunkSize_ = 0;
     buckets_.clear();
     buckets_.shrink_to_fit();
-}
-
-void WordTable::AdoptBacking(std::vector<char> bytes) {
-    Clear();
-    backing_ = std::move(bytes);
-}
-
-std::string_view WordTable::Backing() const {
-    return std::string_view(backing_.data(), backing_.size());
-}
-
-bool WordTable::AppendLoaded(std::string_view word, WordEntry entry) {
-    if (!slots_.empty() && CompareWords(slots_.back().word, word) >= 0) {
-        return false;
-    }
-    slots_.push_back(Slot{word, entry});
-    ordered_ = slots_.size();
-    return true;
 }
 
 WordEntry* WordTable::Find(std::string_view word) {
@@ -78,7 +58,7 @@ WordEntry* WordTable::FindHashed(std::string_view word) {
     }
 }
 
-void WordTable::Insert(std::string_view word, WordEntry entry) {
+WordEntry* WordTable::Insert(std::string_view word, WordEntry entry) {
     const bool extendsOrder =
         ordered_ == slots_.size() && (slots_.empty() || CompareWords(slots_.back().word, word) < 0);
     slots_.push_back(Slot{CopyToArena(word), entry});
@@ -91,6 +71,7 @@ void WordTable::Insert(std::string_view word, WordEntry entry) {
             HashInsert(static_cast<std::uint32_t>(slots_.size() - 1));
         }
     }
+    return &slots_.back().entry;
 }
 
 const std::vector<WordTable::Slot>& WordTable::Ordered() {

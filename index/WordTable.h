@@ -1,13 +1,11 @@
-// WordTable: the words of a database with their WordEntry, in the word order of
-// WordMatch.h whenever a sequence is asked for. Built for the two ways it is used:
-// - opening a database fills it from the archived tables in order, as views into one
-//   byte buffer that the table adopts, without an allocation per word;
-// - a scan adds items: new words are copied into an arena, and the order is restored
-//   when a sequence is next asked for (a word appended after the last one keeps it).
-// The words in order at the front are found by binary search; only the words added
-// out of order after them are hashed (O(1) expected per word), so a scan of a few
-// files into a large database never hashes the whole table.
-// Views returned by the table stay valid until Clear or AdoptBacking.
+// WordTable: words with their WordEntry, in the word order of WordMatch.h whenever a
+// sequence is asked for: every word of a database being built, or the words a scan
+// touched in a database whose other words stay archived. Words are copied into an
+// arena, and the order is restored when a sequence is next asked for. The words in
+// order at the front (a word added after the last one keeps the order) are found by
+// binary search; only the words added out of order after them are hashed (O(1)
+// expected per word).
+// Views returned by the table stay valid until Clear.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +23,7 @@ struct WordEntry {
 };
 
 class WordTable {
-  public:
+public:
     struct Slot {
         std::string_view word;
         WordEntry entry;
@@ -37,24 +35,17 @@ class WordTable {
     WordTable& operator=(const WordTable&) = delete;
 
     void Clear();
-    // Empties the table and keeps bytes as the storage of the words loaded next.
-    void AdoptBacking(std::vector<char> bytes);
-    std::string_view Backing() const;
-    // Adds a loaded word, which must follow the previous one in word order: false
-    // (and nothing added) when it does not. REQUIRES: word lies in the backing bytes.
-    bool AppendLoaded(std::string_view word, WordEntry entry);
-    void Reserve(std::size_t words) { slots_.reserve(words); }
 
     // The entry of word, or null.
     WordEntry* Find(std::string_view word);
-    // Adds a word that is not in the table (copying its bytes).
-    void Insert(std::string_view word, WordEntry entry);
+    // Adds a word that is not in the table (copying its bytes); returns its entry.
+    WordEntry* Insert(std::string_view word, WordEntry entry);
 
     // Every word in word order (sorting first when needed).
     const std::vector<Slot>& Ordered();
     std::size_t Size() const { return slots_.size(); }
 
-  private:
+private:
     std::string_view CopyToArena(std::string_view word);
     WordEntry* FindOrdered(std::string_view word);
     WordEntry* FindHashed(std::string_view word);
@@ -65,7 +56,6 @@ class WordTable {
     std::vector<Slot> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.
     std::size_t ordered_ = 0;
-    std::vector<char> backing_;
     std::vector<std::unique_ptr<char[]>> arena_;
     std::size_t arenaUsed_ = 0;
     std::size_t arenaChunkSize_ = 0;

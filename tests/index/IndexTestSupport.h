@@ -13,7 +13,7 @@ namespace trovine::testing {
 
 // Appends little-endian values to a byte string: Bytes().U32(1).U16(2).Text("ab").
 class Bytes {
-  public:
+public:
     Bytes& U8(std::uint8_t v) { return Put(v, 1); }
     Bytes& U16(std::uint16_t v) { return Put(v, 2); }
     Bytes& U32(std::uint32_t v) { return Put(v, 4); }
@@ -28,7 +28,7 @@ class Bytes {
     const std::string& str() const { return bytes_; }
     operator const std::string&() const { return bytes_; }
 
-  private:
+private:
     Bytes& Put(std::uint32_t v, int size) {
         for (int i = 0; i < size; ++i) {
             bytes_ += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -40,7 +40,7 @@ class Bytes {
 
 // Passes everything to the real file, except that writes raise while failWrites is set.
 class FaultyStorageFile final : public StorageFile {
-  public:
+public:
     FaultyStorageFile(std::unique_ptr<StorageFile> real, const bool& failWrites)
         : real_(std::move(real)), failWrites_(failWrites) {}
     const std::string& Path() const override { return real_->Path(); }
@@ -54,15 +54,21 @@ class FaultyStorageFile final : public StorageFile {
         real_->Write(offset, buffer, size);
     }
     std::uint64_t Length() override { return real_->Length(); }
+    void Truncate(std::uint64_t length) override {
+        if (failWrites_) {
+            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
+        }
+        real_->Truncate(length);
+    }
 
-  private:
+private:
     std::unique_ptr<StorageFile> real_;
     const bool& failWrites_;
 };
 
 // A StorageFile held in memory; counts the writes and can fail them.
 class MemoryStorageFile final : public StorageFile {
-  public:
+public:
     explicit MemoryStorageFile(std::string initial = {}) : bytes(std::move(initial)) {}
     const std::string& Path() const override { return path_; }
     void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
@@ -83,13 +89,19 @@ class MemoryStorageFile final : public StorageFile {
         ++writes;
     }
     std::uint64_t Length() override { return bytes.size(); }
+    void Truncate(std::uint64_t length) override {
+        if (failWrites) {
+            RaiseFileError(kWriteErrorText, path_, 28);
+        }
+        bytes.resize(length);
+    }
 
     std::string bytes;
     bool failWrites = false;
     int writes = 0;
     int reads = 0;
 
-  private:
+private:
     std::string path_ = "memory";
 };
 

@@ -206,6 +206,7 @@ TEST(LinkedItemFile, RefusesABlockPastTheOffsetLimit) {
             }
         }
         void Write(std::uint64_t, const void*, std::size_t) override { ++writes; }
+        void Truncate(std::uint64_t) override { ++writes; }
         std::uint64_t Length() override { return 20 + 26214ull * 81920; }
         int writes = 0;
 

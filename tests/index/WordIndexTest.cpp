@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <functional>
 
 #include "Utils/FileUtil.h"
+#include "Utils/Message.h"
 #include "index/WordIndex.h"
 #include "tests/index/IndexTestSupport.h"
 #include "tests/support/MessageOf.h"
@@ -88,7 +90,7 @@ void WriteDatabase(const TempDir& dir, const std::string& itemFile,
 }
 
 class FakeScanner : public Scanner {
-  public:
+public:
     FakeScanner() { InstallScanner(this); }
     ~FakeScanner() override { InstallScanner(nullptr); }
     void ScanDirectories(WordIndex& index, const std::string& directories,
@@ -103,7 +105,7 @@ class FakeScanner : public Scanner {
 };
 
 class WordIndexTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<WordIndex> Open() { return WordIndex::Open(dir_ / "db"); }
     IsolatedEnvironment environment_;
     const TempDir& dir_ = environment_.dir();
@@ -524,6 +526,114 @@ TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
     EXPECT_THAT(Paths(*db->ListCodeItemsOf("forward", false)), ElementsAre("a.c"));
     EXPECT_THAT(Paths(*db->ListCodeItemsOf("lost", false)), ElementsAre("b.c", "a.c"));
     EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("is damaged: item 2 of 'cycle' links to item 2"));
+}
+
+// Fails every write once its allowance is used up.
+class WriteLimitedFile final : public StorageFile {
+public:
+    WriteLimitedFile(std::unique_ptr<StorageFile> real, const int& allowedWrites)
+        : real_(std::move(real)), allowedWrites_(allowedWrites) {}
+    const std::string& Path() const override { return real_->Path(); }
+    void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
+        real_->Read(offset, buffer, size);
+    }
+    void Write(std::uint64_t offset, const void* buffer, std::size_t size) override {
+        Spend();
+        real_->Write(offset, buffer, size);
+    }
+    std::uint64_t Length() override { return real_->Length(); }
+    void Truncate(std::uint64_t length) override {
+        Spend();
+        real_->Truncate(length);
+    }
+    int writes = 0;
+
+private:
+    void Spend() {
+        if (writes++ >= allowedWrites_) {
+            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
+        }
+    }
+    std::unique_ptr<StorageFile> real_;
+    const int& allowedWrites_;
+};
+
+// A scan into a reopened database keeps its words archived and merges the words it
+// touched into the tables at the save. The files must be exactly those of the same
+// work done in one session with every word in memory, also when the save fails at
+// any of its writes and is retried, and when the scan adds so many items that blocks
+// are written over the archived words before the save.
+TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
+    const auto word = [](int i) { return FormatText("w%03d", i); };
+    const auto first = [&](WordIndex& db) {
+        const std::uint16_t a = db.RegisterFile("a.c");
+        const std::uint16_t b = db.RegisterFile("b.c");
+        for (int i = 0; i < 300; ++i) {
+            db.AddItem(word(i), ItemRecord{i % 2 == 0 ? a : b, i, 0, FlagCode | FlagLevel0});
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(WordIndex&)> second;
+    };
+    const std::vector<Case> cases = {
+        {"a few words around and between the archived ones",
+         [&](WordIndex& db) {
+             db.RetireFile(db.FileNumber("a.c"));
+             const std::uint16_t a = db.RegisterFile("a.c");
+             for (const std::string& w :
+                  {word(150), std::string("W150"), std::string("_first"), std::string("w150x"),
+                   std::string("zz"), word(0), word(299), word(150)}) {
+                 db.AddItem(w, ItemRecord{a, 1, 0, FlagComments | FlagNested});
+             }
+         }},
+        {"more items than the block cache holds",
+         [&](WordIndex& db) {
+             const std::uint16_t c = db.RegisterFile("c.c");
+             for (int i = 0; i < 100000; ++i) {
+                 db.AddItem(i % 3 == 0 ? word(i % 300) : FormatText("n%d", i % 7000),
+                            ItemRecord{c, i, 0, FlagStrings | FlagNested});
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir oneSession;
+        {
+            auto db = WordIndex::Open(oneSession / "db");
+            first(*db);
+            db->Save();
+            c.second(*db);
+        }
+        int allowedWrites = 0;
+        for (bool failed = true; failed; ++allowedWrites) {
+            TempDir reopened;
+            {
+                auto db = WordIndex::Open(reopened / "db");
+                first(*db);
+            }
+            int unlimited = INT_MAX;
+            WriteLimitedFile* file = nullptr;
+            auto db = WordIndex::Open(reopened / "db", [&](std::unique_ptr<StorageFile> real) {
+                auto limited = std::make_unique<WriteLimitedFile>(std::move(real), unlimited);
+                file = limited.get();
+                return limited;
+            });
+            c.second(*db);
+            const int writesInScan = file->writes;
+            unlimited = writesInScan + allowedWrites;
+            const std::string message = MessageOf([&] { db->Save(); });
+            failed = !message.empty();
+            EXPECT_THAT(message, ::testing::AnyOf(IsEmpty(), HasSubstr("No space left")));
+            unlimited = INT_MAX;
+            db->Save();
+            EXPECT_THAT(Paths(*db->ListItemsOf("w150", true, true, true, false)),
+                        ::testing::Contains("a.c"));
+            db.reset();
+            SCOPED_TRACE(FormatText("%s, failing after %d writes", c.name, allowedWrites));
+            ASSERT_EQ(reopened.Read("db/Symbols.Idx"), oneSession.Read("db/Symbols.Idx"));
+            ASSERT_EQ(reopened.Read("db/Symbols.txt"), oneSession.Read("db/Symbols.txt"));
+        }
+    }
 }
 
 TEST_F(WordIndexTest, FileTableHoldsAtMost65534Files) {

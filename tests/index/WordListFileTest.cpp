@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "index/WordListFile.h"
-#include "index/WordTable.h"
 #include "tests/support/TempDir.h"
 
 namespace trovine {
@@ -27,13 +26,14 @@ std::vector<std::string> WordsFrom(WordListReader& reader, std::uint64_t positio
 
 TEST(WordList, WritesOneLinePerWordInWordOrder) {
     TempDir dir;
-    WordTable table;
-    table.Insert("foo", {1, 1});
-    table.Insert("Foo", {2, 0x81});
-    table.Insert("_x", {3, 0xFFFFFFFF});
-    table.Insert("tab\there", {4, 4});
-    table.Insert("line\nfeed", {5, 2});
-    WriteWordList(dir / "Symbols.txt", table.Ordered());
+    dir.Write("Symbols.txt", "an older and longer list\r\n");
+    WordListWriter writer(dir / "Symbols.txt");
+    writer.Add("_x", 0xFFFFFFFF);
+    writer.Add("Foo", 0x81);
+    writer.Add("foo", 1);
+    writer.Add("line\nfeed", 2);
+    writer.Add("tab\there", 4);
+    writer.Finish();
     EXPECT_EQ(dir.Read("Symbols.txt"), "_x\t-1\r\nFoo\t129\r\nfoo\t1\r\nline\t2\r\ntab\t4\r\n");
 }
 

@@ -10,18 +10,11 @@
 namespace trovine {
 namespace {
 
-// Builds the loaded form: the words as one adopted buffer, appended in order.
-void Load(WordTable& table, const std::vector<std::string>& words) {
-    std::string joined;
-    for (const std::string& word : words) {
-        joined += word;
-    }
-    table.AdoptBacking(std::vector<char>(joined.begin(), joined.end()));
-    std::size_t offset = 0;
+// Adds words given in word order: they form the ordered front of the table.
+void AddInOrder(WordTable& table, const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view word = table.Backing().substr(offset, words[i].size());
-        ASSERT_TRUE(table.AppendLoaded(word, {static_cast<std::uint32_t>(i + 1), 1}));
-        offset += words[i].size();
+        EXPECT_EQ(table.Insert(words[i], {static_cast<std::uint32_t>(i + 1), 1})->newestItem,
+                  i + 1);
     }
 }
 
@@ -33,17 +26,17 @@ std::vector<std::string> Numbered(const char* prefix, int count) {
     return words;
 }
 
-// Loaded words and words added later, in and out of order: every word is found with
-// its own entry, before and after the table is put in order, and the order holds
-// every word once.
-TEST(WordTable, FindsLoadedAndAddedWordsAndKeepsTheOrder) {
+// Words added in order, then words added later in and out of order: every word is
+// found with its own entry, before and after the table is put in order, and the
+// order holds every word once.
+TEST(WordTable, FindsOrderedAndLaterWordsAndKeepsTheOrder) {
     struct Case {
         const char* name;
-        std::vector<std::string> loaded;
+        std::vector<std::string> inOrder;
         std::vector<std::string> added;
     };
     const std::vector<Case> cases = {
-        {"nothing loaded", {}, {"b", "a", "c"}},
+        {"nothing in order", {}, {"b", "a", "c"}},
         {"added after the last", {"b", "d"}, {"e", "f"}},
         {"added around and between", {"b", "d", "f"}, {"g", "a", "e", "c", "Bb"}},
         {"case variants", {"foo"}, {"Foo", "FOO", "fOo"}},
@@ -51,8 +44,8 @@ TEST(WordTable, FindsLoadedAndAddedWordsAndKeepsTheOrder) {
     };
     for (const Case& c : cases) {
         WordTable table;
-        Load(table, c.loaded);
-        std::vector<std::string> all = c.loaded;
+        AddInOrder(table, c.inOrder);
+        std::vector<std::string> all = c.inOrder;
         for (const std::string& word : c.added) {
             ASSERT_EQ(table.Find(word), nullptr) << c.name << ": " << word;
             all.push_back(word);

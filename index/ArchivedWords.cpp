@@ -1,0 +1,122 @@
+#include "index/ArchivedWords.h"
+
+#include <algorithm>
+
+#include "index/WordMatch.h"
+
+namespace trovine {
+
+ArchivedWords::ArchivedWords(std::unique_ptr<RegionBytes> region, std::string_view records,
+                             std::uint32_t count, std::uint64_t fileOffset, std::uint32_t itemCount,
+                             std::string path)
+    : region_(std::move(region)),
+      records_(records),
+      count_(count),
+      fileOffset_(fileOffset),
+      itemCount_(itemCount),
+      path_(std::move(path)) {}
+
+WordEntry ArchivedWords::ReadRecord(ArchiveReader& in, std::string_view& word) const {
+    word = in.String();
+    WordEntry entry;
+    entry.newestItem = in.Dword();
+    entry.flags = in.Dword();
+    if (entry.newestItem == 0 || entry.newestItem >= itemCount_) {
+        in.RaiseDamaged("a word's newest item is out of range");
+    }
+    return entry;
+}
+
+std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
+    ArchiveReader in(records_.substr(offset), path_);
+    return in.String();
+}
+
+void ArchivedWords::Check() {
+    if (checked_) {
+        return;
+    }
+    ArchiveReader in(records_, path_);
+    std::vector<std::uint32_t> sampled;
+    sampled.reserve(count_ / kStride + 1);
+    std::string_view previous;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        if (i % kStride == 0) {
+            sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
+        }
+        std::string_view word;
+        ReadRecord(in, word);
+        if (i > 0 && CompareWords(previous, word) >= 0) {
+            in.RaiseDamaged("its words are out of order");
+        }
+        previous = word;
+    }
+    sampled_ = std::move(sampled);
+    size_ = records_.size() - in.Remaining();
+    checked_ = true;
+}
+
+bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
+    if (!checked_) {
+        return FindChecking(word, entry);
+    }
+    // The last sampled record not after word starts the run that holds it.
+    const auto after = std::upper_bound(sampled_.begin(), sampled_.end(), word,
+                                        [this](std::string_view wanted, std::uint32_t offset) {
+                                            return CompareWords(wanted, WordAt(offset)) < 0;
+                                        });
+    if (after == sampled_.begin()) {
+        return false;
+    }
+    const auto run = static_cast<std::uint32_t>(after - sampled_.begin() - 1);
+    ArchiveReader in(records_.substr(sampled_[run]), path_);
+    const std::uint32_t end = std::min(count_, (run + 1) * kStride);
+    for (std::uint32_t i = run * kStride; i < end; ++i) {
+        std::string_view current;
+        entry = ReadRecord(in, current);
+        const int order = CompareWords(current, word);
+        if (order >= 0) {
+            return order == 0;
+        }
+    }
+    return false;
+}
+
+bool ArchivedWords::FindChecking(std::string_view word, WordEntry& entry) const {
+    ArchiveReader in(records_, path_);
+    std::string_view previous;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        std::string_view current;
+        entry = ReadRecord(in, current);
+        if (i > 0 && CompareWords(previous, current) >= 0) {
+            in.RaiseDamaged("its words are out of order");
+        }
+        const int order = CompareWords(current, word);
+        if (order >= 0) {
+            return order == 0;
+        }
+        previous = current;
+    }
+    return false;
+}
+
+void ArchivedWords::KeepInMemory() {
+    if (inMemory_) {
+        return;
+    }
+    memory_.assign(records_.begin(), records_.end());
+    records_ = std::string_view(memory_.data(), memory_.size());
+    region_.reset();
+    inMemory_ = true;
+}
+
+void ArchivedWords::MoveTo(std::unique_ptr<RegionBytes> region, std::uint64_t fileOffset) {
+    region_ = std::move(region);
+    records_ = region_->Bytes();
+    fileOffset_ = fileOffset;
+    memory_.clear();
+    memory_.shrink_to_fit();
+    inMemory_ = false;
+}
+
+}  // namespace trovine

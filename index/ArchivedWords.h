@@ -1,0 +1,103 @@
+// ArchivedWords: the word table of an open database where it lies in the item data
+// file, after the file table: records of a word (an archive string), its newest item
+// and its flags (DWORDs), in word order. The records are read in place from a region
+// of the file (mapped, not copied) that this object owns, so opening a database and
+// scanning a few files into it never copy or parse the whole table.
+//
+// Find reads the records up to the word it wants, checking each, until Check has read
+// them all once (raising the damage message for anything wrong); from then on a lookup
+// is a binary search over every 64th record. ForEach streams the checked records in
+// order, for a save.
+//
+// The item data file under the records may be written over (by new item blocks, by the
+// next tables). Its owner must not let that happen while the records are read from
+// there: before such a write it calls KeepInMemory, or it copies the records elsewhere
+// in the file and calls MoveTo.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/Archive.h"
+#include "index/StorageFile.h"
+#include "index/WordTable.h"
+
+namespace trovine {
+
+class ArchivedWords {
+public:
+    // records: the bytes after the word count (trailing bytes after the last record are
+    // allowed), lying at fileOffset in the item data file named path and held by region.
+    // Every newest item must be below itemCount.
+    ArchivedWords(std::unique_ptr<RegionBytes> region, std::string_view records,
+                  std::uint32_t count, std::uint64_t fileOffset, std::uint32_t itemCount,
+                  std::string path);
+    ArchivedWords(const ArchivedWords&) = delete;
+    ArchivedWords& operator=(const ArchivedWords&) = delete;
+
+    std::uint32_t Count() const { return count_; }
+
+    // The entry of word; false when it is not archived. Raises the damage message for
+    // a damaged record it passes.
+    bool Find(std::string_view word, WordEntry& entry) const;
+    // Reads every record once (later calls do nothing) and raises the damage message
+    // unless all are sound and in word order.
+    void Check();
+
+    // The bytes of the records, after Check.
+    std::uint64_t Size() const { return size_; }
+    // Where the records lie in the item data file: [FileBegin, FileEnd), trailing
+    // bytes included.
+    std::uint64_t FileBegin() const { return fileOffset_; }
+    std::uint64_t FileEnd() const { return fileOffset_ + records_.size(); }
+    // Whether writing [begin, end) of the file would change the records read.
+    bool Overlaps(std::uint64_t begin, std::uint64_t end) const {
+        return !inMemory_ && begin < FileEnd() && FileBegin() < end;
+    }
+
+    // Copies the records into memory: the file under them may then change.
+    void KeepInMemory();
+    // Reads the records from region from now on, a copy of Size() bytes made at
+    // fileOffset. REQUIRES: Check was called.
+    void MoveTo(std::unique_ptr<RegionBytes> region, std::uint64_t fileOffset);
+
+    // Calls visit(word, entry) for every record in word order. The word is valid during
+    // the call only. REQUIRES: Check was called, and nothing writes over the records
+    // during the walk.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        ArchiveReader in(records_, path_);
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            const std::string_view word = in.String();
+            WordEntry entry;
+            entry.newestItem = in.Dword();
+            entry.flags = in.Dword();
+            visit(word, entry);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kStride = 64;
+
+    WordEntry ReadRecord(ArchiveReader& in, std::string_view& word) const;
+    std::string_view WordAt(std::uint32_t offset) const;
+    bool FindChecking(std::string_view word, WordEntry& entry) const;
+
+    std::unique_ptr<RegionBytes> region_;
+    std::vector<char> memory_;  // the records, once kept in memory
+    std::string_view records_;
+    std::uint32_t count_;
+    std::uint64_t fileOffset_;
+    std::uint32_t itemCount_;
+    std::string path_;
+    bool checked_ = false;
+    std::uint64_t size_ = 0;
+    bool inMemory_ = false;
+    // After Check: the offset of records 0, kStride, 2 * kStride, ...
+    std::vector<std::uint32_t> sampled_;
+};
+
+}  // namespace trovine
