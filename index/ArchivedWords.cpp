@@ -6,7 +6,7 @@
 
 namespace trovine {
 
-ArchivedWords::ArchivedWords(std::unique_ptr<RegionBytes> region, std::string_view records,
+ArchivedWords::ArchivedWords(std::shared_ptr<const RegionBytes> region, std::string_view records,
                              std::uint32_t count, std::uint64_t fileOffset, std::uint32_t itemCount,
                              std::string path)
     : region_(std::move(region)),
@@ -110,7 +110,7 @@ void ArchivedWords::KeepInMemory() {
     inMemory_ = true;
 }
 
-void ArchivedWords::MoveTo(std::unique_ptr<RegionBytes> region, std::uint64_t fileOffset) {
+void ArchivedWords::MoveTo(std::shared_ptr<const RegionBytes> region, std::uint64_t fileOffset) {
     region_ = std::move(region);
     records_ = region_->Bytes();
     fileOffset_ = fileOffset;

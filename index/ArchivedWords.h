@@ -32,7 +32,7 @@ public:
     // records: the bytes after the word count (trailing bytes after the last record are
     // allowed), lying at fileOffset in the item data file named path and held by region.
     // Every newest item must be below itemCount.
-    ArchivedWords(std::unique_ptr<RegionBytes> region, std::string_view records,
+    ArchivedWords(std::shared_ptr<const RegionBytes> region, std::string_view records,
                   std::uint32_t count, std::uint64_t fileOffset, std::uint32_t itemCount,
                   std::string path);
     ArchivedWords(const ArchivedWords&) = delete;
@@ -62,7 +62,7 @@ public:
     void KeepInMemory();
     // Reads the records from region from now on, a copy of Size() bytes made at
     // fileOffset. REQUIRES: Check was called.
-    void MoveTo(std::unique_ptr<RegionBytes> region, std::uint64_t fileOffset);
+    void MoveTo(std::shared_ptr<const RegionBytes> region, std::uint64_t fileOffset);
 
     // Calls visit(word, entry) for every record in word order. The word is valid during
     // the call only. REQUIRES: Check was called, and nothing writes over the records
@@ -86,7 +86,7 @@ private:
     std::string_view WordAt(std::uint32_t offset) const;
     bool FindChecking(std::string_view word, WordEntry& entry) const;
 
-    std::unique_ptr<RegionBytes> region_;
+    std::shared_ptr<const RegionBytes> region_;
     std::vector<char> memory_;  // the records, once kept in memory
     std::string_view records_;
     std::uint32_t count_;

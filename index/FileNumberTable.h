@@ -15,7 +15,7 @@ namespace trovine {
 
 class FileNumberTable {
 public:
-    explicit FileNumberTable(const std::vector<std::string>& names) : names_(names) {}
+    explicit FileNumberTable(const std::vector<std::string_view>& names) : names_(names) {}
 
     // Hashes every name that is not empty; when a name occurs twice the higher number
     // is found.
@@ -36,7 +36,7 @@ private:
     void Place(std::uint16_t number);
     void Grow();
 
-    const std::vector<std::string>& names_;
+    const std::vector<std::string_view>& names_;
     std::vector<std::uint16_t> buckets_;
     std::size_t filled_ = 0;  // buckets holding a number or kRemoved
 };

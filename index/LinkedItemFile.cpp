@@ -123,18 +123,20 @@ Item LinkedItemFile::At(std::uint32_t n) {
     }
     const std::uint32_t block = n / kItemsPerBlock;
     const std::uint32_t slot = n % kItemsPerBlock;
-    if (!blocks_[block].bytes && block != lastItemReadBlock_) {
-        // A word's chain runs from newer to older items, so it wants the items of a
-        // block one after another: the first one wanted from a block that is not
-        // resident is read alone, and the block is loaded when a second one is wanted.
-        // A block that is not resident is as it was last written.
-        lastItemReadBlock_ = block;
-        unsigned char bytes[kItemSize];
-        file_.Read(BlockOffset(block) + std::uint64_t{slot} * kItemSize, bytes, kItemSize);
-        return DecodeItem(bytes);
+    if (blocks_[block].bytes) {
+        return DecodeItem(blocks_[block].bytes.get() + slot * kItemSize);
     }
-    MakeResident(block);
-    return DecodeItem(blocks_[block].bytes.get() + slot * kItemSize);
+    // A block that is not resident is as it was last written, and items never change
+    // once stored: read the item with the ones before it, where a chain goes next.
+    if (n < windowFirst_ || n - windowFirst_ >= windowCount_) {
+        const std::uint32_t first = n - std::min(slot, kReadWindowItems - 1);
+        windowCount_ = 0;
+        file_.Read(BlockOffset(block) + std::uint64_t{first % kItemsPerBlock} * kItemSize,
+                   window_.data(), std::size_t{n - first + 1} * kItemSize);
+        windowFirst_ = first;
+        windowCount_ = n - first + 1;
+    }
+    return DecodeItem(window_.data() + std::size_t{n - windowFirst_} * kItemSize);
 }
 
 void LinkedItemFile::MakeResident(std::uint32_t block) {
@@ -208,6 +210,7 @@ void LinkedItemFile::DropAll() {
         blocks_[block] = Block{};
     }
     loadOrder_.clear();
+    windowCount_ = 0;
 }
 
 }  // namespace trovine

@@ -2,13 +2,15 @@
 // ItemRecord and a link) in blocks of 4096 items, kept in the item data file after a
 // 20-byte header: block b lies at offset 20 + b * 81920, item n in slot n & 0xfff of
 // block n >> 12. Each item links to the previous (older) item of the same word, or 0;
-// item 0 is a sentinel that ends every chain. At most `capacity` blocks are resident;
-// the one loaded first is evicted first (access does not refresh it), and a modified
-// block is written back when evicted. The store refers to the StorageFile it is
+// item 0 is a sentinel that ends every chain. Blocks become resident when items are
+// appended to them (reading goes through a small window instead). At most `capacity`
+// blocks are resident; the one loaded first is evicted first (access does not refresh
+// it), and a modified block is written back when evicted. The store refers to the StorageFile it is
 // given (not owned; it must outlive the store) and never writes on destruction:
 // call Flush first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -33,13 +35,15 @@ struct Item {
 };
 
 class LinkedItemFile {
-  public:
+public:
     static constexpr std::uint32_t kVersion = 0x10000;
     static constexpr std::uint32_t kItemsPerBlock = 4096;
     static constexpr std::uint32_t kRecordSize = 16;
     static constexpr std::uint32_t kItemSize = 20;
     static constexpr std::uint32_t kBlockSize = kItemsPerBlock * kItemSize;  // 81920
     static constexpr std::uint32_t kHeaderSize = 20;
+    // Items read at once from a block that is not resident.
+    static constexpr std::uint32_t kReadWindowItems = 128;
     // Offsets of blocks and of the tables after them stay within 31 bits, which allows
     // 26214 blocks in a database that can be saved.
     static constexpr std::uint64_t kMaxOffset = 2147483647;
@@ -62,8 +66,10 @@ class LinkedItemFile {
     // Stores a new item after the last one; returns its number. Raises "File size
     // limit exceeded" when a new block would pass the offset limit (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
-    // Raises "Index out of range" for n >= ItemCount(). The first item wanted from a
-    // block that is not resident is read alone; a second one loads the block.
+    // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block:
+    // an item of a block that is not resident is read with the items before it in its
+    // block (up to kReadWindowItems in all), where a word's chain, which runs from
+    // newer to older items, goes next.
     Item At(std::uint32_t n);
 
     // Writes every modified resident block, empties the cache and then writes the
@@ -84,7 +90,7 @@ class LinkedItemFile {
     // exceeded" past the offset limit.
     std::uint64_t TablesOffset() const;
 
-  private:
+private:
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
         bool modified = false;
@@ -103,8 +109,11 @@ class LinkedItemFile {
     bool headerChanged_ = false;
     std::vector<Block> blocks_;            // one slot per block; null bytes = not resident
     std::deque<std::uint32_t> loadOrder_;  // resident blocks, newest first
-    // The block of the last item At read alone (none at first).
-    std::uint32_t lastItemReadBlock_ = UINT32_MAX;
+    // Items [windowFirst_, windowFirst_ + windowCount_) of a block that is not resident,
+    // as read from the file.
+    std::array<unsigned char, kReadWindowItems * kItemSize> window_{};
+    std::uint32_t windowFirst_ = 0;
+    std::uint32_t windowCount_ = 0;
 };
 
 }  // namespace trovine

@@ -89,8 +89,8 @@ std::unique_ptr<RegionBytes> LockedStorageFile::ReadRegion(std::uint64_t offset,
     if (size == 0 || offset + size > Length()) {
         return StorageFile::ReadRegion(offset, size);
     }
-    void* mapping = ::mmap(nullptr, skip + size, PROT_READ, MAP_PRIVATE, file_.Descriptor(),
-                           static_cast<off_t>(start));
+    void* mapping = ::mmap(nullptr, skip + size, PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                           file_.Descriptor(), static_cast<off_t>(start));
     if (mapping == MAP_FAILED) {
         return StorageFile::ReadRegion(offset, size);
     }

@@ -44,7 +44,7 @@ struct ItemListEntry {
 using ItemList = std::vector<ItemListEntry>;
 
 class WordDatabase {
-  public:
+public:
     virtual ~WordDatabase() = default;
 
     // ListItems of {word, code, strings, comments, level 0 on, nested = !level0Only}.

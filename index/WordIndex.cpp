@@ -216,31 +216,11 @@ void WordIndex::LoadTables(std::uint64_t offset) {
     words_.Clear();
     addedWords_ = 0;
     addedWordBytes_ = 0;
-    std::unique_ptr<RegionBytes> tables =
+    std::shared_ptr<const RegionBytes> tables =
         itemFile_->ReadRegion(offset, static_cast<std::size_t>(length - offset));
     const std::string_view bytes = tables->Bytes();
     ArchiveReader in(bytes, itemPath_);
-
-    fileNumbers_.Clear();
-    fileNumbersBuilt_ = false;
-    fileNames_.clear();
-    const std::uint32_t fileCount = in.Count();
-    if (fileCount > kMaxFiles) {
-        in.RaiseDamaged("its file table has more than 65534 entries");
-    }
-    in.RequireRoomFor(fileCount, 1);
-    fileNames_.reserve(fileCount);
-    for (std::uint32_t i = 0; i < fileCount; ++i) {
-        fileNames_.emplace_back(in.String());
-    }
-    if (in.Dword() != fileCount) {
-        in.RaiseDamaged("its file times do not match its file names");
-    }
-    in.RequireRoomFor(fileCount, 4);
-    fileTimes_.resize(fileCount);
-    for (std::uint32_t& time : fileTimes_) {
-        time = in.Dword();
-    }
+    files_.Load(in, tables, offset);
 
     const std::uint32_t wordCount = in.Dword();
     in.RequireRoomFor(wordCount, 9);
@@ -295,14 +275,6 @@ void WordIndex::ForEachWord(Visit&& visit) {
     }
 }
 
-std::uint64_t WordIndex::FileTableSize() const {
-    std::uint64_t size = ArchivedCountSize(static_cast<std::uint32_t>(fileNames_.size()));
-    for (const std::string& name : fileNames_) {
-        size += ArchivedStringSize(name);
-    }
-    return size + 4 + 4 * static_cast<std::uint64_t>(fileTimes_.size());
-}
-
 void WordIndex::SecureArchive(std::uint64_t end) {
     if (archive_ == nullptr || !archive_->Overlaps(0, end)) {
         return;
@@ -314,6 +286,9 @@ void WordIndex::SecureArchive(std::uint64_t end) {
 }
 
 void WordIndex::BeforeWrite(std::uint64_t begin, std::uint64_t end) {
+    if (files_.Overlaps(begin, end)) {
+        files_.KeepInMemory();
+    }
     if (archive_ != nullptr && archive_->Overlaps(begin, end)) {
         archive_->KeepInMemory();
     }
@@ -323,14 +298,7 @@ WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
     TitleProgress progress("Saving...");
     wordList_.Close();
     ArchiveWriter out(*guardedFile_, offset);
-    out.Count(static_cast<std::uint32_t>(fileNames_.size()));
-    for (const std::string& name : fileNames_) {
-        out.String(name);
-    }
-    out.Dword(static_cast<std::uint32_t>(fileTimes_.size()));
-    for (std::uint32_t time : fileTimes_) {
-        out.Dword(time);
-    }
+    files_.Store(out);
     out.Dword(static_cast<std::uint32_t>(WordCount()));
     TablesEnd end;
     end.records = out.Position();
@@ -364,7 +332,7 @@ void WordIndex::Save() {
     const std::uint64_t offset = items_->TablesOffset();
     if (archive_ != nullptr) {
         archive_->Check();
-        SecureArchive(offset + FileTableSize() + 4 + archive_->Size() + addedWordBytes_);
+        SecureArchive(offset + files_.ArchivedSize() + 4 + archive_->Size() + addedWordBytes_);
     }
     items_->Flush();
     const TablesEnd end = StoreTables(offset);
@@ -409,10 +377,7 @@ void WordIndex::ReadSettings() {
 }
 
 void WordIndex::Clear() {
-    fileNumbers_.Clear();
-    fileNumbersBuilt_ = true;
-    fileNames_.clear();
-    fileTimes_.clear();
+    files_.Clear();
     archive_.reset();
     items_->Reset();
     words_.Clear();
@@ -487,8 +452,7 @@ bool WordIndex::IsListed(const Item& item, const ItemQuery& query) const {
     const bool level = ((flags & FlagLevel0) != 0 && query.includeLevel0) ||
                        ((flags & FlagNested) != 0 && query.includeNested);
     const std::uint16_t number = item.record.fileNumber;
-    return category && level && number >= 1 && number <= fileNames_.size() &&
-           !fileNames_[number - 1].empty();
+    return category && level && !files_.Path(number).empty();
 }
 
 std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
@@ -502,7 +466,7 @@ std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
     for (std::uint32_t n = entry.newestItem; n != 0;) {
         const Item item = items_->At(n);
         if (IsListed(item, query)) {
-            list->push_back(ItemListEntry{fileNames_[item.record.fileNumber - 1],
+            list->push_back(ItemListEntry{std::string(files_.Path(item.record.fileNumber)),
                                           item.record.value1, item.record.value2, 0, "", "",
                                           item.record.flags});
         }
@@ -617,57 +581,30 @@ int WordIndex::RequestRescan() {
 }
 
 void WordIndex::GetFiles(std::vector<std::string>& files) {
-    files = fileNames_;
-}
-
-FileNumberTable& WordIndex::FileNumbers() const {
-    if (!fileNumbersBuilt_) {
-        fileNumbers_.Rebuild();
-        fileNumbersBuilt_ = true;
-    }
-    return fileNumbers_;
+    files = files_.Paths();
 }
 
 std::uint16_t WordIndex::FileNumber(const std::string& path) const {
-    return FileNumbers().Find(path);
+    return files_.Find(path);
 }
 
 std::uint16_t WordIndex::RegisterFile(const std::string& path) {
-    if (fileNames_.size() >= kMaxFiles) {
-        RaiseMessage(
-            FormatText("Cannot add the file '%s' to the database: it holds at most %d files.",
-                       path.c_str(), static_cast<int>(kMaxFiles)));
-    }
-    fileNames_.push_back(path);
-    fileTimes_.push_back(0);
-    const auto number = static_cast<std::uint16_t>(fileNames_.size());
-    if (fileNumbersBuilt_) {
-        fileNumbers_.Add(number);
-    }
+    const std::uint16_t number = files_.Register(path);
     modified_ = true;
     return number;
 }
 
 void WordIndex::RetireFile(std::uint16_t number) {
-    if (number == 0 || number > fileNames_.size()) {
-        RaiseMessage("Index out of range");
-    }
-    if (fileNumbersBuilt_) {
-        fileNumbers_.Remove(number);
-    }
-    fileNames_[number - 1].clear();
+    files_.Retire(number);
     modified_ = true;
 }
 
 std::uint32_t WordIndex::FileTime(std::uint16_t number) const {
-    return (number == 0 || number > fileTimes_.size()) ? 0 : fileTimes_[number - 1];
+    return files_.Time(number);
 }
 
 void WordIndex::SetFileTime(std::uint16_t number, std::uint32_t time) {
-    if (number == 0 || number > fileTimes_.size()) {
-        RaiseMessage("Index out of range");
-    }
-    fileTimes_[number - 1] = time;
+    files_.SetTime(number, time);
     modified_ = true;
 }
 

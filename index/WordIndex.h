@@ -28,7 +28,7 @@
 
 #include "index/Archive.h"
 #include "index/ArchivedWords.h"
-#include "index/FileNumberTable.h"
+#include "index/FileTable.h"
 #include "index/LinkedItemFile.h"
 #include "index/StorageFile.h"
 #include "index/WordDatabase.h"
@@ -57,9 +57,7 @@ Scanner* InstalledScanner();
 
 class WordIndex final : public WordDatabase {
 public:
-    // At most this many file table entries (retired ones included): file numbers are
-    // 16 bits and 0 is no file.
-    static constexpr std::size_t kMaxFiles = 65534;
+    static constexpr std::size_t kMaxFiles = FileTable::kMaxFiles;
     static constexpr unsigned kCacheBlocks = 20;
     static constexpr const char* kDefaultWildcards =
         "*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc";
@@ -118,7 +116,7 @@ public:
     // Modification time recorded for number (0 = not scanned yet, or no such number).
     std::uint32_t FileTime(std::uint16_t number) const;
     void SetFileTime(std::uint16_t number, std::uint32_t time);
-    std::size_t FileCount() const { return fileNames_.size(); }
+    std::size_t FileCount() const { return files_.Count(); }
     void SetModified() { modified_ = true; }
 
     // State, for tests and tools.
@@ -141,8 +139,6 @@ private:
     };
     // Writes the tables, and the word list file when it changed, at offset.
     TablesEnd StoreTables(std::uint64_t offset);
-    // The bytes the file table and the file times take in the archive.
-    std::uint64_t FileTableSize() const;
     // Moves the archived words out of the way of a save that writes up to end.
     void SecureArchive(std::uint64_t end);
     // Calls visit(word, entry) for every word in word order.
@@ -155,7 +151,6 @@ private:
     // The entry of word in words_, copied there from the archive when it is archived;
     // null for a new word.
     WordEntry* TouchWord(std::string_view word);
-    FileNumberTable& FileNumbers() const;
     bool IsListed(const Item& item, const ItemQuery& query) const;
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
@@ -167,12 +162,7 @@ private:
     std::unique_ptr<StorageFile> itemFile_;
     // The item data file as the store and the tables writer see it.
     std::unique_ptr<GuardedFile> guardedFile_;
-    std::vector<std::string> fileNames_;
-    std::vector<std::uint32_t> fileTimes_;
-    // The number of each registered path, built when first asked for: only scans
-    // need it, so a lookup never pays for hashing every path.
-    mutable FileNumberTable fileNumbers_{fileNames_};
-    mutable bool fileNumbersBuilt_ = true;
+    FileTable files_;
     // Without an archive, every word of the database; with one, the words a scan
     // touched since the last save, of which addedWords_ (taking addedWordBytes_ in the
     // archive form) are not archived.

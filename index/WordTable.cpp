@@ -1,15 +1,12 @@
 #include "index/WordTable.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "index/WordMatch.h"
 
 namespace trovine {
 namespace {
-
-constexpr std::size_t kArenaChunk = 64 * 1024;
 
 bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;
@@ -24,9 +21,7 @@ void WordTable::Clear() {
     slots_.clear();
     slots_.shrink_to_fit();
     ordered_ = 0;
-    arena_.clear();
-    arenaUsed_ = 0;
-    arenaChunkSize_ = 0;
+    arena_.Clear();
     buckets_.clear();
     buckets_.shrink_to_fit();
 }
@@ -61,7 +56,7 @@ WordEntry* WordTable::FindHashed(std::string_view word) {
 WordEntry* WordTable::Insert(std::string_view word, WordEntry entry) {
     const bool extendsOrder =
         ordered_ == slots_.size() && (slots_.empty() || CompareWords(slots_.back().word, word) < 0);
-    slots_.push_back(Slot{CopyToArena(word), entry});
+    slots_.push_back(Slot{arena_.Copy(word), entry});
     if (extendsOrder) {
         ordered_ = slots_.size();
     } else if (!buckets_.empty()) {
@@ -84,21 +79,6 @@ const std::vector<WordTable::Slot>& WordTable::Ordered() {
         buckets_.clear();
     }
     return slots_;
-}
-
-std::string_view WordTable::CopyToArena(std::string_view word) {
-    if (word.empty()) {
-        return {};
-    }
-    if (arena_.empty() || arenaUsed_ + word.size() > arenaChunkSize_) {
-        arenaChunkSize_ = std::max(kArenaChunk, word.size());
-        arena_.push_back(std::make_unique<char[]>(arenaChunkSize_));
-        arenaUsed_ = 0;
-    }
-    char* target = arena_.back().get() + arenaUsed_;
-    std::memcpy(target, word.data(), word.size());
-    arenaUsed_ += word.size();
-    return std::string_view(target, word.size());
 }
 
 std::size_t WordTable::BucketOf(std::string_view word) const {

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "Utils/CategoryFlags.h"
+#include "index/TextArena.h"
 
 namespace trovine {
 
@@ -46,7 +46,6 @@ public:
     std::size_t Size() const { return slots_.size(); }
 
 private:
-    std::string_view CopyToArena(std::string_view word);
     WordEntry* FindOrdered(std::string_view word);
     WordEntry* FindHashed(std::string_view word);
     void BuildHash();
@@ -56,9 +55,7 @@ private:
     std::vector<Slot> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.
     std::size_t ordered_ = 0;
-    std::vector<std::unique_ptr<char[]>> arena_;
-    std::size_t arenaUsed_ = 0;
-    std::size_t arenaChunkSize_ = 0;
+    TextArena arena_;
     // Open addressing with linear probing: slot index + 1, 0 = empty; empty until a
     // word outside the ordered front is looked up.
     std::vector<std::uint32_t> buckets_;

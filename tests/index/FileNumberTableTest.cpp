@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,16 @@ namespace {
 // The table follows a file table through additions, retirements (the name is then
 // emptied) and growth, and finds the later of two equal names, as a rebuilt table does.
 TEST(FileNumberTable, FindsEveryRegisteredPathAndNothingElse) {
-    std::vector<std::string> names;
+    std::deque<std::string> storage;  // where the names live, as a file table keeps them
+    std::vector<std::string_view> names;
     FileNumberTable table(names);
     const auto add = [&](const std::string& path) {
-        names.push_back(path);
+        names.push_back(storage.emplace_back(path));
         table.Add(static_cast<std::uint16_t>(names.size()));
     };
     const auto retire = [&](std::uint16_t number) {
         table.Remove(number);
-        names[number - 1].clear();
+        names[number - 1] = {};
     };
     EXPECT_EQ(table.Find("a.c"), 0);
     for (int i = 0; i < 5000; ++i) {

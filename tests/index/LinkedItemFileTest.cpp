@@ -107,7 +107,10 @@ TEST(LinkedItemFile, PagesBlocksFirstLoadedFirstEvicted) {
     }
 }
 
-TEST(LinkedItemFile, AccessDoesNotRefreshTheLoadOrder) {
+// Reading loads no block: an item is read with the ones before it in its block, where a
+// chain goes next, and reading them costs no further read.
+TEST(LinkedItemFile, ReadsItemsThroughAWindowWithoutLoadingBlocks) {
+    constexpr std::uint32_t kWindow = LinkedItemFile::kReadWindowItems;
     MemoryStorageFile file;
     {
         LinkedItemFile items(file, 20);
@@ -119,27 +122,33 @@ TEST(LinkedItemFile, AccessDoesNotRefreshTheLoadOrder) {
     }
     LinkedItemFile items(file, 2);
     items.Load();
-    items.At(2);                  // read alone
-    items.At(1);                  // loads block 0
-    items.At(kPerBlock + 1);      // read alone
-    items.At(kPerBlock);          // loads block 1
-    items.At(3);                  // block 0 again: resident, and still the oldest
-    items.At(2 * kPerBlock + 1);  // read alone
-    items.At(2 * kPerBlock);      // loads block 2 and evicts block 0
-    EXPECT_EQ(items.ResidentCount(), 2u);
+    const int writes = file.writes;
     const int reads = file.reads;
-    items.At(kPerBlock + 2);
-    EXPECT_EQ(file.reads, reads);
-    items.At(4);  // read alone, block 0 stays out
-    items.At(5);  // loads block 0
-    EXPECT_EQ(file.reads, reads + 2);
-    EXPECT_EQ(items.ResidentCount(), 2u);
-    EXPECT_EQ(file.writes, 3 + 1);  // reading never writes
+    struct Step {
+        std::uint32_t item;
+        int readsSoFar;
+    };
+    const Step steps[] = {
+        {kPerBlock + 500, 1},
+        {kPerBlock + 499, 1},
+        {kPerBlock + 501 - kWindow, 1},  // the window's first item
+        {kPerBlock + 500 - kWindow, 2},  // just before it
+        {kPerBlock + 500, 3},            // after the window
+        {kPerBlock + 5, 4},              // a window cut at the block's start
+        {kPerBlock, 4},
+        {kPerBlock - 1, 5},  // the previous block
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(items.At(step.item).record.flags, step.item);
+        EXPECT_EQ(file.reads - reads, step.readsSoFar) << "item " << step.item;
+    }
+    EXPECT_EQ(items.ResidentCount(), 0u);
+    EXPECT_EQ(file.writes, writes);
 }
 
-// Items read alone from blocks that are not resident are what was last written, also
-// after their block was modified, written on eviction and dropped again.
-TEST(LinkedItemFile, ItemsReadAloneAreTheWrittenOnes) {
+// Items read from blocks that are not resident are what was last written, also after
+// their block was modified, written on eviction and dropped again.
+TEST(LinkedItemFile, ItemsReadFromTheFileAreTheWrittenOnes) {
     MemoryStorageFile file;
     LinkedItemFile items(file, 1);
     items.Reset();
