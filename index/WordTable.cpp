@@ -1,8 +1,8 @@
 #include "index/WordTable.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "index/WordHash.h"
 #include "index/WordMatch.h"
 
 namespace trovine {
@@ -41,14 +41,16 @@ WordEntry* WordTable::FindHashed(std::string_view word) {
     if (buckets_.empty()) {
         BuildHash();
     }
+    const std::uint64_t hash = HashWord(word);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = BucketOf(word);; b = (b + 1) & mask) {
-        const std::uint32_t held = buckets_[b];
-        if (held == 0) {
+    for (std::size_t b = hash & mask;; b = (b + 1) & mask) {
+        const Bucket& bucket = buckets_[b];
+        if (bucket.slot == 0) {
             return nullptr;
         }
-        if (slots_[held - 1].word == word) {
-            return &slots_[held - 1].entry;
+        if (bucket.tag == tag && slots_[bucket.slot - 1].word == word) {
+            return &slots_[bucket.slot - 1].entry;
         }
     }
 }
@@ -81,28 +83,25 @@ const std::vector<WordTable::Slot>& WordTable::Ordered() {
     return slots_;
 }
 
-std::size_t WordTable::BucketOf(std::string_view word) const {
-    return std::hash<std::string_view>{}(word) & (buckets_.size() - 1);
-}
-
 void WordTable::BuildHash() {
     std::size_t size = 1024;
     while (size < (slots_.size() - ordered_) * 4) {
         size *= 2;
     }
-    buckets_.assign(size, 0);
+    buckets_.assign(size, Bucket{});
     for (std::size_t i = ordered_; i < slots_.size(); ++i) {
         HashInsert(static_cast<std::uint32_t>(i));
     }
 }
 
 void WordTable::HashInsert(std::uint32_t slot) {
+    const std::uint64_t hash = HashWord(slots_[slot].word);
     const std::size_t mask = buckets_.size() - 1;
-    std::size_t b = BucketOf(slots_[slot].word);
-    while (buckets_[b] != 0) {
+    std::size_t b = hash & mask;
+    while (buckets_[b].slot != 0) {
         b = (b + 1) & mask;
     }
-    buckets_[b] = slot + 1;
+    buckets_[b] = Bucket{slot + 1, static_cast<std::uint32_t>(hash >> 32)};
 }
 
 }  // namespace trovine

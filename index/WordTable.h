@@ -50,15 +50,18 @@ private:
     WordEntry* FindHashed(std::string_view word);
     void BuildHash();
     void HashInsert(std::uint32_t slot);
-    std::size_t BucketOf(std::string_view word) const;
 
     std::vector<Slot> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.
     std::size_t ordered_ = 0;
     TextArena arena_;
-    // Open addressing with linear probing: slot index + 1, 0 = empty; empty until a
-    // word outside the ordered front is looked up.
-    std::vector<std::uint32_t> buckets_;
+    // Open addressing with linear probing; empty until a word outside the ordered
+    // front is looked up. The tag (the hash's high half) spares most string compares.
+    struct Bucket {
+        std::uint32_t slot = 0;  // slot index + 1; 0 = empty
+        std::uint32_t tag = 0;
+    };
+    std::vector<Bucket> buckets_;
 };
 
 }  // namespace trovine

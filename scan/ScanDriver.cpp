@@ -17,6 +17,7 @@
 #include "Utils/Message.h"
 #include "Utils/TitleProgress.h"
 #include "analysis/EndContextWords.h"
+#include "index/WordHash.h"
 #include "scan/DirectoryWalker.h"
 
 namespace trovine {
@@ -40,7 +41,7 @@ public:
         if (words_.size() * 2 >= buckets_.size()) {
             Grow();
         }
-        const auto hash = static_cast<std::uint32_t>(Hash(word));
+        const auto hash = static_cast<std::uint32_t>(HashWord(word));
         const std::size_t mask = buckets_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Bucket& bucket = buckets_[i];
@@ -81,25 +82,6 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t slot = 0;  // index + 1 in words_; 0 = empty
     };
-
-    // Eight bytes at a time: words are short, and this runs for every word of a scan.
-    static std::uint64_t Hash(std::string_view word) {
-        std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
-        const char* p = word.data();
-        std::size_t left = word.size();
-        for (; left >= 8; p += 8, left -= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, p, 8);
-            hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
-            hash ^= hash >> 32;
-        }
-        std::uint64_t tail = 0;
-        for (std::size_t k = 0; k < left; ++k) {
-            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-        }
-        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-        return hash ^ (hash >> 29);
-    }
 
     void Grow() {
         std::vector<Bucket> buckets(buckets_.size() * 2);

@@ -1,0 +1,30 @@
+// HashWord: the hash of a word for the hash tables of a scan (the words of a file, the
+// word table). Words are short and hashed once per occurrence, so it reads eight bytes
+// at a time; it is not meant to resist crafted collisions.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace trovine {
+
+inline std::uint64_t HashWord(std::string_view word) {
+    std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+    const char* p = word.data();
+    std::size_t left = word.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; k < left; ++k) {
+        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    }
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace trovine
