@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,32 +39,34 @@ private:
     std::string bytes_;
 };
 
-// Passes everything to the real file, except that writes raise while failWrites is set.
+// Passes everything to the real file, except that a write (or truncation) raises
+// "No space left on device" when failWrite, asked before each one, says so.
 class FaultyStorageFile final : public StorageFile {
 public:
-    FaultyStorageFile(std::unique_ptr<StorageFile> real, const bool& failWrites)
-        : real_(std::move(real)), failWrites_(failWrites) {}
+    FaultyStorageFile(std::unique_ptr<StorageFile> real, std::function<bool()> failWrite)
+        : real_(std::move(real)), failWrite_(std::move(failWrite)) {}
     const std::string& Path() const override { return real_->Path(); }
     void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
         real_->Read(offset, buffer, size);
     }
     void Write(std::uint64_t offset, const void* buffer, std::size_t size) override {
-        if (failWrites_) {
-            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
-        }
+        CheckWrite();
         real_->Write(offset, buffer, size);
     }
     std::uint64_t Length() override { return real_->Length(); }
     void Truncate(std::uint64_t length) override {
-        if (failWrites_) {
-            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
-        }
+        CheckWrite();
         real_->Truncate(length);
     }
 
 private:
+    void CheckWrite() {
+        if (failWrite_()) {
+            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
+        }
+    }
     std::unique_ptr<StorageFile> real_;
-    const bool& failWrites_;
+    std::function<bool()> failWrite_;
 };
 
 // A StorageFile held in memory; counts the writes and can fail them.

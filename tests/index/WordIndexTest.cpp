@@ -379,7 +379,8 @@ TEST_F(WordIndexTest, DueFullRescanRunsBeforeTheFirstLookup) {
 TEST_F(WordIndexTest, FailedSaveStaysModifiedAndCanBeRetried) {
     bool failWrites = false;
     const auto wrap = [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
-        return std::make_unique<testing::FaultyStorageFile>(std::move(real), failWrites);
+        return std::make_unique<testing::FaultyStorageFile>(std::move(real),
+                                                            [&] { return failWrites; });
     };
     {
         auto db = WordIndex::Open(dir_ / "db", wrap);
@@ -407,7 +408,8 @@ TEST_F(WordIndexTest, SaveThatFailsOnDestructionIsLogged) {
     {
         auto db = WordIndex::Open(
             dir_ / "db", [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
-                return std::make_unique<testing::FaultyStorageFile>(std::move(real), failWrites);
+                return std::make_unique<testing::FaultyStorageFile>(std::move(real),
+                                                                    [&] { return failWrites; });
             });
         failWrites = true;
     }
@@ -528,36 +530,6 @@ TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
     EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("is damaged: item 2 of 'cycle' links to item 2"));
 }
 
-// Fails every write once its allowance is used up.
-class WriteLimitedFile final : public StorageFile {
-public:
-    WriteLimitedFile(std::unique_ptr<StorageFile> real, const int& allowedWrites)
-        : real_(std::move(real)), allowedWrites_(allowedWrites) {}
-    const std::string& Path() const override { return real_->Path(); }
-    void Read(std::uint64_t offset, void* buffer, std::size_t size) override {
-        real_->Read(offset, buffer, size);
-    }
-    void Write(std::uint64_t offset, const void* buffer, std::size_t size) override {
-        Spend();
-        real_->Write(offset, buffer, size);
-    }
-    std::uint64_t Length() override { return real_->Length(); }
-    void Truncate(std::uint64_t length) override {
-        Spend();
-        real_->Truncate(length);
-    }
-    int writes = 0;
-
-private:
-    void Spend() {
-        if (writes++ >= allowedWrites_) {
-            RaiseMessage("Error when writing to file '" + Path() + "'\n\nNo space left on device");
-        }
-    }
-    std::unique_ptr<StorageFile> real_;
-    const int& allowedWrites_;
-};
-
 // A scan into a reopened database keeps its words archived and merges the words it
 // touched into the tables at the save. The files must be exactly those of the same
 // work done in one session with every word in memory, also when the save fails at
@@ -611,20 +583,20 @@ TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
                 auto db = WordIndex::Open(reopened / "db");
                 first(*db);
             }
-            int unlimited = INT_MAX;
-            WriteLimitedFile* file = nullptr;
-            auto db = WordIndex::Open(reopened / "db", [&](std::unique_ptr<StorageFile> real) {
-                auto limited = std::make_unique<WriteLimitedFile>(std::move(real), unlimited);
-                file = limited.get();
-                return limited;
-            });
+            int writes = 0;
+            int writeLimit = INT_MAX;
+            auto db = WordIndex::Open(
+                reopened / "db",
+                [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
+                    return std::make_unique<testing::FaultyStorageFile>(
+                        std::move(real), [&] { return writes++ >= writeLimit; });
+                });
             c.second(*db);
-            const int writesInScan = file->writes;
-            unlimited = writesInScan + allowedWrites;
+            writeLimit = writes + allowedWrites;
             const std::string message = MessageOf([&] { db->Save(); });
             failed = !message.empty();
             EXPECT_THAT(message, ::testing::AnyOf(IsEmpty(), HasSubstr("No space left")));
-            unlimited = INT_MAX;
+            writeLimit = INT_MAX;
             db->Save();
             EXPECT_THAT(Paths(*db->ListItemsOf("w150", true, true, true, false)),
                         ::testing::Contains("a.c"));
@@ -633,6 +605,7 @@ TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
             ASSERT_EQ(reopened.Read("db/Symbols.Idx"), oneSession.Read("db/Symbols.Idx"));
             ASSERT_EQ(reopened.Read("db/Symbols.txt"), oneSession.Read("db/Symbols.txt"));
         }
+        EXPECT_GT(allowedWrites, 3) << c.name << ": the save failed at each of its writes";
     }
 }
 
