@@ -64,7 +64,7 @@ ListingQueue::Listing ListingQueue::Take() {
 void ListingQueue::Work() {
     std::unique_lock lock(mutex_);
     --queuedWork_;
-    if (stopping_) {
+    if (stopping_ || ahead_ >= listingsAhead_) {
         return;
     }
     if (const Directories::iterator waiting = FirstWaiting(); waiting != directories_.end()) {
