@@ -134,7 +134,8 @@ void ListingQueue::FinishListing(Directories::iterator listed) {
 
 // Keeps one Work queued per waiting directory, within the listings allowed ahead.
 void ListingQueue::SubmitWork() {
-    if (!pool_ || stopping_) {
+    // stopping_ first: the destructor empties pool_ while the workers finish.
+    if (stopping_ || !pool_) {
         return;
     }
     while (queuedWork_ < waiting_ && queuedWork_ + ahead_ < listingsAhead_) {
