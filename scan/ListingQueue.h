@@ -7,9 +7,10 @@
 // With worker threads, listings are made ahead of the walk: as soon as a directory is
 // listed, its subdirectories may be listed too, always those the walk reaches first
 // first. At most listingsAhead listings are under way or made and not yet taken, so a
-// huge tree is never listed whole in advance; a directory whose listing has not started
-// when the walk reaches it is listed on the walk's thread. Without worker threads, every
-// directory is listed on the walk's thread when its listing is taken.
+// huge tree is never listed whole in advance. The walk's thread lists too: the next
+// directory when no worker has started it, and, while a worker makes the next listing,
+// the directories after it rather than sleep. Without worker threads, every directory is
+// listed on the walk's thread when its listing is taken.
 //
 // Threads: the members are called on one thread, the walk's; the workers only list. A
 // directory may thus be listed before the walk reaches it, never after its listing is

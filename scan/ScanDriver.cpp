@@ -303,9 +303,13 @@ private:
 // The walk of one root: every selected file goes to the session.
 class ScanDriver::Visitor final : public DirectoryWalker {
 public:
-    // The walk lists directories ahead on as many threads as the driver scans files with.
+    // The walking thread lists directories too, so one listing thread fewer than file
+    // workers keeps every core busy in a rescan that reads nothing: more threads than
+    // cores were measured to slow it down.
     Visitor(ScanDriver& driver, Session& session)
-        : DirectoryWalker(driver.workerThreads_), driver_(driver), session_(session) {}
+        : DirectoryWalker(driver.workerThreads_ > 0 ? driver.workerThreads_ - 1 : 0),
+          driver_(driver),
+          session_(session) {}
 
 protected:
     int EnterDirectory(const std::string& directory) override {
