@@ -1,6 +1,8 @@
 // Benchmarks of the scan driver over a generated C++ tree (2,000 files of about 8 KB in
 // 40 folders): a full scan with 0, 1 and 2 worker threads, and a changed-files rescan
-// that finds nothing changed. The tree is in the page cache after the first run.
+// that finds nothing changed. And the directory walk alone over a tree of 1,110 folders
+// holding 12,000 empty files, with 0, 1 and 2 listing threads. The trees are in the page
+// cache after the first run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "analysis/LanguageScanners.h"
 #include "index/WordIndex.h"
+#include "scan/DirectoryWalker.h"
 #include "scan/ScanDriver.h"
 
 namespace trovine {
@@ -84,6 +87,53 @@ void BM_RescanNothingChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RescanNothingChanged)->Unit(benchmark::kMillisecond);
+
+// Ten folders of ten folders of ten folders under one root; every folder of the last
+// level holds ten headers and two text files, so two files in twelve are not selected.
+class FolderTree {
+public:
+    FolderTree() : root_(SharedCorpus().Database("walk")) {
+        for (int a = 0; a < 10; ++a) {
+            for (int b = 0; b < 10; ++b) {
+                for (int c = 0; c < 10; ++c) {
+                    const fs::path folder = fs::path(root_) / std::to_string(a) /
+                                            std::to_string(b) / ("folder" + std::to_string(c));
+                    fs::create_directories(folder);
+                    for (int f = 0; f < 12; ++f) {
+                        std::ofstream(folder /
+                                      ("file_" + std::to_string(f) + (f < 10 ? ".hpp" : ".txt")));
+                    }
+                }
+            }
+        }
+    }
+    const std::string& Root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+class CountingWalker final : public DirectoryWalker {
+public:
+    using DirectoryWalker::DirectoryWalker;
+    std::size_t files = 0;
+
+protected:
+    int VisitFile(const std::string&, const DirectoryEntry&) override {
+        ++files;
+        return 0;
+    }
+};
+
+void BM_Walk(benchmark::State& state) {
+    static const FolderTree tree;
+    for (auto _ : state) {
+        CountingWalker walker(static_cast<unsigned>(state.range(0)));
+        walker.Walk(tree.Root(), "*.hpp;*.h;*.cpp");
+        benchmark::DoNotOptimize(walker.files);
+    }
+}
+BENCHMARK(BM_Walk)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace trovine

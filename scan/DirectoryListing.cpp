@@ -3,17 +3,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace trovine {
 
 namespace {
 
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
+// Bytes of directory entries read at once: a few hundred names.
+constexpr std::size_t kReadSize = 32 * 1024;
+
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { ::close(fd); }
 };
 
 DirectoryEntry::Type TypeOf(mode_t mode) {
@@ -50,41 +54,80 @@ StatusResult ReadStatus(int directoryFd, DirectoryEntry& entry) {
     return StatusResult::kRead;
 }
 
+// Types entry from what the directory records of it; true when that is not enough and
+// its status must be read.
+bool NeedsStatusCall(unsigned char recordedType, DirectoryEntry& entry,
+                     const StatusFilter& needsStatus) {
+    switch (recordedType) {
+        case DT_DIR:
+            entry.type = DirectoryEntry::Type::kDirectory;
+            return false;
+        case DT_REG:
+            entry.type = DirectoryEntry::Type::kFile;
+            return needsStatus(entry.name);
+        case DT_LNK:
+        case DT_UNKNOWN:
+            return true;
+        default:  // pipes, sockets, devices
+            entry.type = DirectoryEntry::Type::kOther;
+            return false;
+    }
+}
+
 }  // namespace
 
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory) {
-    const std::unique_ptr<DIR, DirectoryCloser> handle(::opendir(directory.c_str()));
-    if (handle == nullptr) {
+std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& directory,
+                                                         const StatusFilter& needsStatus) {
+    // Read with getdents64 rather than readdir: opendir spends a status call on the
+    // directory itself. O_DIRECTORY refuses pipes before they could be opened.
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
+    const DescriptorCloser closer{fd};
     std::vector<DirectoryEntry> entries;
+    alignas(dirent64) char buffer[kReadSize];
     for (;;) {
-        errno = 0;
-        const dirent* raw = ::readdir(handle.get());
-        if (raw == nullptr) {
-            if (errno != 0) {
-                return std::nullopt;
-            }
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
             break;
         }
-        DirectoryEntry entry;
-        entry.name = raw->d_name;
-        if (entry.name == "." || entry.name == "..") {
-            continue;
-        }
-        switch (ReadStatus(::dirfd(handle.get()), entry)) {
-            case StatusResult::kRead:
-                entries.push_back(std::move(entry));
-                break;
-            case StatusResult::kVanished:
-                break;
-            case StatusResult::kFailed:
-                return std::nullopt;
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* raw = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += raw->d_reclen;
+            DirectoryEntry entry;
+            entry.name = raw->d_name;
+            if (entry.name == "." || entry.name == "..") {
+                continue;
+            }
+            if (NeedsStatusCall(raw->d_type, entry, needsStatus)) {
+                switch (ReadStatus(fd, entry)) {
+                    case StatusResult::kRead:
+                        break;
+                    case StatusResult::kVanished:
+                        continue;
+                    case StatusResult::kFailed:
+                        return std::nullopt;
+                }
+            }
+            entries.push_back(std::move(entry));
         }
     }
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return entries;
+}
+
+std::string EntryPath(const std::string& directory, std::string_view name) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
 }
 
 }  // namespace trovine

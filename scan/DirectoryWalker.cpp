@@ -4,6 +4,7 @@
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
+#include "scan/ListingQueue.h"
 
 namespace trovine {
 
@@ -69,13 +70,11 @@ std::string CanonicalRoot(const std::string& root) {
     return result;
 }
 
-std::string JoinPath(const std::string& directory, std::string_view name) {
-    std::string path = directory;
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    path += name;
-    return path;
+// Whether some wildcard selects a file of this extension.
+bool SelectedByAny(std::string_view extension, const std::vector<std::string>& wildcards) {
+    return std::any_of(wildcards.begin(), wildcards.end(), [extension](const std::string& w) {
+        return MatchesExtension(extension, w);
+    });
 }
 
 }  // namespace
@@ -98,7 +97,7 @@ int DirectoryWalker::Walk(const std::string& root, const std::string& wildcards)
     if (const int result = BeginWalk(); result != 0) {
         return result;
     }
-    if (const int result = WalkDirectory(CanonicalRoot(root), NonEmptyWildcards(wildcards));
+    if (const int result = WalkTree(CanonicalRoot(root), NonEmptyWildcards(wildcards));
         result != 0) {
         return result;
     }
@@ -108,44 +107,54 @@ int DirectoryWalker::Walk(const std::string& root, const std::string& wildcards)
     return errorText_.empty() ? 0 : 1;
 }
 
-int DirectoryWalker::WalkDirectory(const std::string& directory,
-                                   const std::vector<std::string>& wildcards) {
-    if (const int result = EnterDirectory(directory); result != 0) {
-        return result;
+int DirectoryWalker::WalkTree(std::string root, const std::vector<std::string>& wildcards) {
+    // Only the files a wildcard selects need their status (their time and size).
+    ListingQueue directories(
+        std::move(root),
+        [&wildcards](std::string_view name) {
+            return SelectedByAny(FileExtension(name), wildcards);
+        },
+        listingThreads_);
+    while (!directories.Done()) {
+        if (const int result = EnterDirectory(directories.NextDirectory()); result != 0) {
+            return result;
+        }
+        const ListingQueue::Listing listing = directories.Take();
+        if (!listing.entries) {
+            errorText_ += FormatText("ERROR: Unable to process '%s'\n",
+                                     EntryPath(listing.directory, "*.*").c_str());
+            continue;
+        }
+        if (const int result = VisitFiles(listing.directory, *listing.entries, wildcards);
+            result != 0) {
+            return result;
+        }
     }
-    // One listing serves every wildcard and the subdirectories. The extension test alone
-    // decides: every name it selects would also match the wildcard as a search pattern.
-    const std::optional<std::vector<DirectoryEntry>> entries = ListDirectory(directory);
-    if (!entries) {
-        errorText_ +=
-            FormatText("ERROR: Unable to process '%s'\n", JoinPath(directory, "*.*").c_str());
-        return 0;
-    }
-    std::vector<std::string> extensions(entries->size());
-    for (std::size_t i = 0; i < entries->size(); ++i) {
-        if ((*entries)[i].type == DirectoryEntry::Type::kFile) {
-            extensions[i] = FileExtension((*entries)[i].name);
+    return 0;
+}
+
+// One listing serves every wildcard. The extension test alone decides: every name it
+// selects would also match the wildcard as a search pattern.
+int DirectoryWalker::VisitFiles(const std::string& directory,
+                                const std::vector<DirectoryEntry>& entries,
+                                const std::vector<std::string>& wildcards) {
+    std::vector<std::string> extensions(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].type == DirectoryEntry::Type::kFile) {
+            extensions[i] = FileExtension(entries[i].name);
         }
     }
     for (const std::string& wildcard : wildcards) {
-        for (std::size_t i = 0; i < entries->size(); ++i) {
-            const DirectoryEntry& entry = (*entries)[i];
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const DirectoryEntry& entry = entries[i];
             if (entry.type != DirectoryEntry::Type::kFile ||
                 !MatchesExtension(extensions[i], wildcard)) {
                 continue;
             }
-            if (const int result = VisitFile(JoinPath(directory, entry.name), entry); result != 0) {
+            if (const int result = VisitFile(EntryPath(directory, entry.name), entry);
+                result != 0) {
                 return result;
             }
-        }
-    }
-    for (const DirectoryEntry& entry : *entries) {
-        if (entry.type != DirectoryEntry::Type::kDirectory || entry.isSymbolicLink) {
-            continue;
-        }
-        if (const int result = WalkDirectory(JoinPath(directory, entry.name), wildcards);
-            result != 0) {
-            return result;
         }
     }
     return 0;

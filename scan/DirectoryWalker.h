@@ -14,6 +14,12 @@
 // every path the walker makes joins with "/". A directory that cannot be listed adds one
 // "ERROR: Unable to process '<directory>/*.*'\n" line to the error text and the walk goes
 // on. Exceptions from the hooks pass through.
+//
+// Threads: a walker given listing threads lists directories on them ahead of the walk
+// (see ListingQueue), so a directory may be read before its EnterDirectory runs. The
+// hooks still run on the thread that called Walk, in the same order and with the same
+// paths, entries and error text as without listing threads; the threads are gone when
+// Walk returns or raises.
 #pragma once
 
 #include <string>
@@ -25,8 +31,9 @@
 namespace trovine {
 
 class DirectoryWalker {
-  public:
-    DirectoryWalker() = default;
+public:
+    // listingThreads 0 lists each directory on the walking thread when the walk enters it.
+    explicit DirectoryWalker(unsigned listingThreads = 0) : listingThreads_(listingThreads) {}
     DirectoryWalker(const DirectoryWalker&) = delete;
     DirectoryWalker& operator=(const DirectoryWalker&) = delete;
     virtual ~DirectoryWalker() = default;
@@ -39,7 +46,7 @@ class DirectoryWalker {
     // The "ERROR: Unable to process '%s'\n" lines of the current or last walk.
     const std::string& ErrorText() const { return errorText_; }
 
-  protected:
+protected:
     // Called before a directory is examined, the root included.
     virtual int EnterDirectory(const std::string& directory);
     // Called for every selected file; path is the directory, "/" and the entry's name.
@@ -49,9 +56,12 @@ class DirectoryWalker {
     // Called once after a walk that no hook aborted.
     virtual int EndWalk();
 
-  private:
-    int WalkDirectory(const std::string& directory, const std::vector<std::string>& wildcards);
+private:
+    int WalkTree(std::string root, const std::vector<std::string>& wildcards);
+    int VisitFiles(const std::string& directory, const std::vector<DirectoryEntry>& entries,
+                   const std::vector<std::string>& wildcards);
 
+    const unsigned listingThreads_;
     std::string errorText_;
 };
 

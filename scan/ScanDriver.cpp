@@ -1,11 +1,9 @@
 #include "scan/ScanDriver.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <future>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "analysis/EndContextWords.h"
 #include "index/WordHash.h"
 #include "scan/DirectoryWalker.h"
+#include "scan/WorkerPool.h"
 
 namespace trovine {
 namespace {
@@ -145,61 +144,6 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
     scan.words = collector.Take();
     return scan;
 }
-
-// A fixed set of threads running tasks in the order they were submitted. Tasks not yet
-// started when the pool goes are dropped.
-class WorkerPool {
-public:
-    explicit WorkerPool(unsigned threads) {
-        for (unsigned i = 0; i < threads; ++i) {
-            threads_.emplace_back([this] { Run(); });
-        }
-    }
-    ~WorkerPool() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-            tasks_.clear();
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) {
-            thread.join();
-        }
-    }
-    WorkerPool(const WorkerPool&) = delete;
-    WorkerPool& operator=(const WorkerPool&) = delete;
-
-    void Submit(std::function<void()> task) {
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void Run() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-                if (tasks_.empty()) {
-                    return;
-                }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
-};
 
 // Files in flight per worker thread before the walk waits for the oldest.
 constexpr std::size_t kFilesInFlightPerWorker = 16;
@@ -341,7 +285,13 @@ private:
 // The walk of one root: every selected file goes to the session.
 class ScanDriver::Visitor final : public DirectoryWalker {
 public:
-    Visitor(ScanDriver& driver, Session& session) : driver_(driver), session_(session) {}
+    // The walking thread lists directories too, so one listing thread fewer than file
+    // workers keeps every core busy in a rescan that reads nothing: more threads than
+    // cores were measured to slow it down.
+    Visitor(ScanDriver& driver, Session& session)
+        : DirectoryWalker(driver.workerThreads_ > 0 ? driver.workerThreads_ - 1 : 0),
+          driver_(driver),
+          session_(session) {}
 
 protected:
     int EnterDirectory(const std::string& directory) override {

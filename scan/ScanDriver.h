@@ -10,11 +10,14 @@
 // scan: each failed file, and each folder that could not be listed, gives one
 // "Error: " line in the log.
 //
-// Threads: reading and splitting files may run on worker threads. Files are still
-// registered, numbered and entered in the walk's order on the calling thread, so the
-// database is byte for byte the one a scan on one thread makes. The handler factory
-// must be safe to call from several threads at once. Everything else (the index, the
-// observer, the log) is used on the calling thread only.
+// Threads: reading and splitting files may run on worker threads, and the walk lists
+// directories ahead on one thread fewer (the walking thread lists too). Threads start
+// only when there is work for them, so a rescan that finds nothing changed reads no
+// file and starts no file worker. Files are still registered, numbered and entered in
+// the walk's order on the calling thread, so the database is byte for byte the one a
+// scan on one thread makes. The handler factory must be safe to call from several
+// threads at once. Everything else (the index, the observer, the log) is used on the
+// calling thread only.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +54,7 @@ public:
 
 class ScanDriver final : public Scanner {
 public:
-    // workerThreads 0 scans on the calling thread alone.
+    // workerThreads 0 walks and scans on the calling thread alone.
     explicit ScanDriver(HandlerFactory factory, unsigned workerThreads = 0);
     ~ScanDriver() override;
     ScanDriver(const ScanDriver&) = delete;

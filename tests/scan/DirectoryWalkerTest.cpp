@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,16 +28,18 @@ using testing::TempDir;
 using Events = std::vector<std::string>;
 
 // Records every hook call as a line, with paths relative to the root ("." for the root),
-// and answers a hook with a chosen value to abort the walk there.
+// and answers a hook with a chosen value, or an exception, to abort the walk there.
 class RecordingWalker : public DirectoryWalker {
-  public:
-    explicit RecordingWalker(std::string root) : root_(std::move(root)) {}
+public:
+    explicit RecordingWalker(std::string root, unsigned listingThreads = 0)
+        : DirectoryWalker(listingThreads), root_(std::move(root)) {}
 
     std::map<std::string, int> answers;  // "enter sub", "visit b.h", "begin", "end" -> value
+    std::string raiseAt;                 // the event that raises std::runtime_error
     Events events;
     std::vector<DirectoryEntry> entries;
 
-  protected:
+protected:
     int EnterDirectory(const std::string& directory) override {
         return Record("enter " + Relative(directory));
     }
@@ -45,7 +50,7 @@ class RecordingWalker : public DirectoryWalker {
     int BeginWalk() override { return Record("begin"); }
     int EndWalk() override { return Record("end"); }
 
-  private:
+private:
     std::string Relative(const std::string& path) const {
         if (path == root_) {
             return ".";
@@ -54,6 +59,9 @@ class RecordingWalker : public DirectoryWalker {
     }
     int Record(const std::string& event) {
         events.push_back(event);
+        if (event == raiseAt) {
+            throw std::runtime_error(event);
+        }
         const auto answer = answers.find(event);
         return answer == answers.end() ? 0 : answer->second;
     }
@@ -357,6 +365,146 @@ TEST(DirectoryWalker, UnreadableFolderIsReportedAndTheWalkGoesOn) {
                   "/noexec/*.*'\n"
                   "begin\nenter .\nvisit a.c\nenter locked\nenter noexec\n"
                   "enter open\nvisit open/b.c\nend\n");
+}
+
+// One tree with every kind of entry a walk meets: nested and empty folders, a wide part
+// that keeps listing threads busy ahead of the walk, a folder that cannot be opened and
+// one whose entries' status cannot be read, links to a folder, to a file and to nothing,
+// and pipes. Every file has its own time and size.
+class MixedTree {
+public:
+    static constexpr const char* kWildcards = "*.h;*.cpp;*.c;*";
+
+    MixedTree() {
+        Events files = {"a.cpp",        "b.h",
+                        "c.txt",        "Makefile",
+                        "X.CPP",        "sub/d.cpp",
+                        "sub/deep/e.h", "sub/deep/deeper/f.c",
+                        "sub/g.txt",    "locked/hidden.c",
+                        "noexec/x.c",   "noexec/inner/y.c"};
+        for (int i = 0; i < 40; ++i) {
+            const std::string folder = "wide/w" + std::to_string(10 + i);
+            files.push_back(folder + "/f.c");
+            files.push_back(folder + "/n/g.h");
+        }
+        long time = 100000;
+        for (const std::string& file : files) {
+            const std::string path = dir_.Write(file, file);
+            const timeval times[2] = {{time, 0}, {time, 0}};
+            ::utimes(path.c_str(), times);
+            ++time;
+        }
+        std::filesystem::create_directories(dir_ / "empty");
+        for (const auto& [target, link] : std::vector<std::pair<std::string, std::string>>{
+                 {"sub", "folder-link"}, {"a.cpp", "file-link.c"}, {"missing.c", "dangling.c"}}) {
+            ::symlink(target.c_str(), (dir_ / link).c_str());
+        }
+        ::mkfifo((dir_ / "fifo.c").c_str(), 0644);
+        ::mkfifo((dir_ / "sub/pipe.h").c_str(), 0644);
+        ::chmod(dir_.path().c_str(), 0755);
+        ::chmod((dir_ / "locked").c_str(), 0);
+        ::chmod((dir_ / "noexec").c_str(), 0644);
+    }
+
+    std::string Root() const { return RootOf(dir_); }
+
+private:
+    TempDir dir_;
+};
+
+// Everything the hooks of one walk saw, as text: how the walk ended, the error text, and
+// every hook call, a visit with its entry's fields.
+std::string Transcript(const std::string& root, unsigned listingThreads,
+                       const std::map<std::string, int>& answers = {},
+                       const std::string& raiseAt = "") {
+    RecordingWalker walker(root, listingThreads);
+    walker.answers = answers;
+    walker.raiseAt = raiseAt;
+    std::string text;
+    try {
+        text = "result " + std::to_string(walker.Walk(root, MixedTree::kWildcards)) + "\n";
+    } catch (const std::runtime_error& e) {
+        text = "raised at " + std::string(e.what()) + "\n";
+    }
+    text += walker.ErrorText();
+    std::size_t visits = 0;
+    for (const std::string& event : walker.events) {
+        text += event;
+        if (event.rfind("visit ", 0) == 0) {
+            const DirectoryEntry& entry = walker.entries.at(visits++);
+            text += " type " + std::to_string(static_cast<int>(entry.type)) + " link " +
+                    std::to_string(entry.isSymbolicLink) + " size " + std::to_string(entry.size) +
+                    " time " + std::to_string(entry.modificationTime) + " mode " +
+                    std::to_string(entry.mode);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(DirectoryWalker, ListingThreadsChangeNothingTheHooksSee) {
+    MixedTree tree;
+    const unsigned threadCounts[] = {1, 2, 3, 8};
+    // The walk on one thread, then three walks with each count of listing threads.
+    const auto walks = [&] {
+        std::string all = Transcript(tree.Root(), 0);
+        for (const unsigned threads : threadCounts) {
+            for (int round = 0; round < 3; ++round) {
+                all += '\f' + Transcript(tree.Root(), threads);
+            }
+        }
+        return all;
+    };
+    const std::optional<std::string> answer =
+        ::geteuid() == 0 ? RunAsNobody(tree.Root(), walks) : std::optional(walks());
+    if (!answer) {
+        GTEST_SKIP() << "the unprivileged user cannot reach the temporary folder";
+    }
+    std::vector<std::string> transcripts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = answer->find('\f', start);
+        transcripts.push_back(answer->substr(start, end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    ASSERT_EQ(transcripts.size(), 1 + 3 * std::size(threadCounts));
+    const std::string& single = transcripts.front();
+    for (const char* reached : {"result 1\n", "/locked/*.*'\n", "/noexec/*.*'\n",
+                                "visit file-link.c type 0 link 1", "enter wide/w49/n\n"}) {
+        EXPECT_THAT(single, ::testing::HasSubstr(reached)) << "the fixture misses a case";
+    }
+    for (std::size_t i = 1; i < transcripts.size(); ++i) {
+        EXPECT_EQ(transcripts[i], single) << threadCounts[(i - 1) / 3] << " listing threads";
+    }
+}
+
+TEST(DirectoryWalker, AbortWithListingsUnderWayStopsAtOnce) {
+    const struct {
+        const char* label;
+        std::map<std::string, int> answers;
+        std::string raiseAt;
+        const char* firstLine;  // how the walk ends
+        const char* lastEvent;  // where
+    } cases[] = {
+        {"root refused", {{"enter .", 4}}, "", "result 4", "enter ."},
+        {"folder refused", {{"enter wide/w13", 7}}, "", "result 7", "enter wide/w13"},
+        {"visit aborts", {{"visit wide/w11/n/g.h", -2}}, "", "result -2", "visit wide/w11/n/g.h"},
+        {"hook raises", {}, "enter sub/deep", "raised at enter sub/deep", "enter sub/deep"},
+    };
+    MixedTree tree;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string single = Transcript(tree.Root(), 0, c.answers, c.raiseAt);
+        EXPECT_EQ(single.substr(0, single.find('\n')), c.firstLine);
+        const std::size_t lastLine = single.rfind('\n', single.size() - 2) + 1;
+        EXPECT_EQ(single.compare(lastLine, std::strlen(c.lastEvent), c.lastEvent), 0) << single;
+        for (const unsigned threads : {1u, 2u, 8u}) {
+            EXPECT_EQ(Transcript(tree.Root(), threads, c.answers, c.raiseAt), single)
+                << threads << " listing threads";
+        }
+    }
 }
 
 TEST(MatchesWildcardList, SelectsByExtensionOnly) {

@@ -1,0 +1,93 @@
+// WorkerPool: up to a fixed number of threads running tasks in the order they were
+// submitted. A thread is started only when a task finds every running thread busy, so a
+// pool that is never given work costs no thread. Tasks not yet started when the pool
+// goes are dropped; the destructor waits for the running ones.
+//
+// Tasks must not throw: they run outside any caller that could catch.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace trovine {
+
+class WorkerPool {
+public:
+    // REQUIRES: maxThreads > 0.
+    explicit WorkerPool(unsigned maxThreads) : maxThreads_(maxThreads) {}
+    ~WorkerPool() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            tasks_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Queues task; dropped when the pool is already going. Raises std::system_error
+    // when the pool has no thread and cannot start one (the task is then not queued).
+    void Submit(std::function<void()> task) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (stopping_) {
+                return;
+            }
+            tasks_.push_back(std::move(task));
+            if (idle_ < tasks_.size() && threads_.size() < maxThreads_) {
+                StartThread();
+            }
+        }
+        wake_.notify_one();
+    }
+
+private:
+    // A thread that cannot be started is no loss while another runs the queue.
+    void StartThread() {
+        try {
+            threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+            if (threads_.empty()) {
+                tasks_.pop_back();
+                throw;
+            }
+        }
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            --idle_;
+            if (stopping_) {
+                return;
+            }
+            std::function<void()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;  // whatever the task holds goes before the next wait
+            lock.lock();
+        }
+    }
+
+    const unsigned maxThreads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t idle_ = 0;  // threads waiting for a task
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace trovine
