@@ -94,7 +94,9 @@ void ArchiveReader::RequireRoomFor(std::uint64_t count, std::size_t itemSize) co
 }
 
 const unsigned char* ArchiveReader::Take(std::size_t size) {
-    RequireRoomFor(size, 1);
+    if (size > Remaining()) {
+        RaiseDamaged("its tables end before their last entry");
+    }
     const auto* start = reinterpret_cast<const unsigned char*>(bytes_.data()) + position_;
     position_ += size;
     return start;

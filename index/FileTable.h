@@ -3,7 +3,8 @@
 // entry keeps its number with an empty path. Opening a database reads the table in
 // place: the paths are views into the mapped tables, which the table holds, not
 // copies; paths registered later are copied into an arena. The item data file under
-// the mapping may be written over only after KeepInMemory (see Overlaps).
+// the mapping may be written over only after KeepInMemory (see Overlaps), and Store
+// must not write where the paths are read from.
 // The number of a path is found through a FileNumberTable, built when first asked for:
 // only scans need it, so a lookup never pays for hashing every path.
 #pragma once

@@ -334,6 +334,9 @@ void WordIndex::Save() {
         archive_->Check();
         SecureArchive(offset + files_.ArchivedSize() + 4 + archive_->Size() + addedWordBytes_);
     }
+    // The paths are written from where they are read, which the writes must not change
+    // under the writer: the tables start where the paths were read from, or before.
+    files_.KeepInMemory();
     items_->Flush();
     const TablesEnd end = StoreTables(offset);
     if (archive_ != nullptr) {

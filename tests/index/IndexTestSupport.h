@@ -40,7 +40,8 @@ private:
 };
 
 // Passes everything to the real file, except that a write (or truncation) raises
-// "No space left on device" when failWrite, asked before each one, says so.
+// "No space left on device" when failWrite, asked before each one, says so. A copy
+// within the file goes through Read and Write.
 class FaultyStorageFile final : public StorageFile {
 public:
     FaultyStorageFile(std::unique_ptr<StorageFile> real, std::function<bool()> failWrite)
@@ -54,6 +55,9 @@ public:
         real_->Write(offset, buffer, size);
     }
     std::uint64_t Length() override { return real_->Length(); }
+    std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override {
+        return real_->ReadRegion(offset, size);  // mapped, as the database sees it
+    }
     void Truncate(std::uint64_t length) override {
         CheckWrite();
         real_->Truncate(length);

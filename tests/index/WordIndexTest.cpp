@@ -538,6 +538,10 @@ TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
 TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
     const auto word = [](int i) { return FormatText("w%03d", i); };
     const auto first = [&](WordIndex& db) {
+        // A file table larger than one write of the tables.
+        for (int i = 0; i < 1500; ++i) {
+            db.RegisterFile(FormatText("a/long/folder/of/sources/file%04d.cpp", i));
+        }
         const std::uint16_t a = db.RegisterFile("a.c");
         const std::uint16_t b = db.RegisterFile("b.c");
         for (int i = 0; i < 300; ++i) {
