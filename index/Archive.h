@@ -32,6 +32,8 @@ public:
     void Dword(std::uint32_t value);
     void String(std::string_view text);
     void Count(std::uint32_t count);
+    // Bytes already in the archive form.
+    void Bytes(std::string_view bytes) { Put(bytes.data(), bytes.size()); }
     // Writes what is buffered. Raises when the write fails.
     void Finish();
     // Where the next byte goes in the file.

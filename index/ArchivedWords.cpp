@@ -56,30 +56,56 @@ void ArchivedWords::Check() {
     checked_ = true;
 }
 
-bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
-    if (!checked_) {
-        return FindChecking(word, entry);
-    }
+ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
     // The last sampled record not after word starts the run that holds it.
     const auto after = std::upper_bound(sampled_.begin(), sampled_.end(), word,
                                         [this](std::string_view wanted, std::uint32_t offset) {
                                             return CompareWords(wanted, WordAt(offset)) < 0;
                                         });
+    Place place;
     if (after == sampled_.begin()) {
-        return false;
+        return place;  // before every record
     }
     const auto run = static_cast<std::uint32_t>(after - sampled_.begin() - 1);
-    ArchiveReader in(records_.substr(sampled_[run]), path_);
+    const std::string_view bytes = records_.substr(sampled_[run]);
+    ArchiveReader in(bytes, path_);
     const std::uint32_t end = std::min(count_, (run + 1) * kStride);
     for (std::uint32_t i = run * kStride; i < end; ++i) {
+        place.offset = sampled_[run] + (bytes.size() - in.Remaining());
         std::string_view current;
-        entry = ReadRecord(in, current);
+        place.entry = ReadRecord(in, current);
         const int order = CompareWords(current, word);
         if (order >= 0) {
-            return order == 0;
+            place.found = order == 0;
+            place.next = sampled_[run] + (bytes.size() - in.Remaining());
+            return place;
         }
     }
-    return false;
+    place.offset = sampled_[run] + (bytes.size() - in.Remaining());
+    return place;
+}
+
+bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
+    if (!checked_) {
+        return FindChecking(word, entry);
+    }
+    const Place place = LowerBound(word);
+    entry = place.entry;
+    return place.found;
+}
+
+void ArchivedWords::WriteMerged(ArchiveWriter& out,
+                                const std::vector<WordTable::Slot>& replacing) const {
+    std::size_t written = 0;  // the records before this offset are written
+    for (const WordTable::Slot& slot : replacing) {
+        const Place place = LowerBound(slot.word);
+        out.Bytes(records_.substr(written, place.offset - written));
+        out.String(slot.word);
+        out.Dword(slot.entry.newestItem);
+        out.Dword(slot.entry.flags);
+        written = place.found ? place.next : place.offset;
+    }
+    out.Bytes(records_.substr(written, size_ - written));
 }
 
 bool ArchivedWords::FindChecking(std::string_view word, WordEntry& entry) const {

@@ -64,6 +64,12 @@ public:
     // fileOffset. REQUIRES: Check was called.
     void MoveTo(std::shared_ptr<const RegionBytes> region, std::uint64_t fileOffset);
 
+    // Writes the records merged with replacing, words in word order: each replaces the
+    // record of the same word or comes in between. Unchanged runs of records are copied
+    // as they are. REQUIRES: Check was called, and nothing writes over the records
+    // meanwhile.
+    void WriteMerged(ArchiveWriter& out, const std::vector<WordTable::Slot>& replacing) const;
+
     // Calls visit(word, entry) for every record in word order. The word is valid during
     // the call only. REQUIRES: Check was called, and nothing writes over the records
     // during the walk.
@@ -82,7 +88,16 @@ public:
 private:
     static constexpr std::uint32_t kStride = 64;
 
+    // Where a word is or would be among the checked records.
+    struct Place {
+        std::size_t offset = 0;  // of the first record not before the word
+        bool found = false;      // that record holds the word
+        std::size_t next = 0;    // when found: the offset after the record
+        WordEntry entry;         // when found: its entry
+    };
+
     WordEntry ReadRecord(ArchiveReader& in, std::string_view& word) const;
+    Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;
     bool FindChecking(std::string_view word, WordEntry& entry) const;
 

@@ -306,14 +306,19 @@ WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
     if (wordListChanged_) {
         wordList.emplace(wordListPath_);
     }
-    ForEachWord([&](std::string_view word, const WordEntry& entry) {
-        out.String(word);
-        out.Dword(entry.newestItem);
-        out.Dword(entry.flags);
-        if (wordList) {
-            wordList->Add(word, entry.flags);
-        }
-    });
+    if (archive_ != nullptr && !wordList) {
+        // Only the tables change: the archived records are copied in runs.
+        archive_->WriteMerged(out, words_.Ordered());
+    } else {
+        ForEachWord([&](std::string_view word, const WordEntry& entry) {
+            out.String(word);
+            out.Dword(entry.newestItem);
+            out.Dword(entry.flags);
+            if (wordList) {
+                wordList->Add(word, entry.flags);
+            }
+        });
+    }
     out.Finish();
     end.end = out.Position();
     if (wordList) {

@@ -531,7 +531,8 @@ TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
 }
 
 // A scan into a reopened database keeps its words archived and merges the words it
-// touched into the tables at the save. The files must be exactly those of the same
+// touched into the tables at the save (copying the others in runs when the word list
+// stays as it was). The files must be exactly those of the same
 // work done in one session with every word in memory, also when the save fails at
 // any of its writes and is retried, and when the scan adds so many items that blocks
 // are written over the archived words before the save.
@@ -561,6 +562,14 @@ TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
                   {word(150), std::string("W150"), std::string("_first"), std::string("w150x"),
                    std::string("zz"), word(0), word(299), word(150)}) {
                  db.AddItem(w, ItemRecord{a, 1, 0, FlagComments | FlagNested});
+             }
+         }},
+        {"a file scanned again with the words it had",
+         [&](WordIndex& db) {
+             db.RetireFile(db.FileNumber("b.c"));
+             const std::uint16_t b = db.RegisterFile("b.c");
+             for (int i = 299; i > 0; i -= 2) {
+                 db.AddItem(word(i), ItemRecord{b, i, 0, FlagCode | FlagLevel0});
              }
          }},
         {"more items than the block cache holds",
