@@ -1,7 +1,9 @@
 #include "Utils/FileUtil.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,9 +36,13 @@ bool OpenForReading(File& file, const std::string& path) {
     return file.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
 }
 
-bool IsRegularFile(const File& file) {
+// The size of the open file when it is a regular file.
+std::optional<std::uint64_t> RegularFileSize(const File& file) {
     struct stat status {};
-    return ::fstat(file.Descriptor(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 void ConvertLineEnds(std::string& text) {
@@ -224,7 +230,7 @@ bool LooksLikeText(std::string_view head, std::size_t length) {
 
 bool LooksLikeText(std::string_view path) {
     File file;
-    if (!OpenForReading(file, std::string(path)) || !IsRegularFile(file)) {
+    if (!OpenForReading(file, std::string(path)) || !RegularFileSize(file)) {
         return false;
     }
     char head[kTextProbeLength];
@@ -250,17 +256,13 @@ bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEn
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
         return false;
     }
-    if (!IsRegularFile(file)) {
+    const std::optional<std::uint64_t> size = RegularFileSize(file);
+    if (!size) {
         // Folders, pipes and devices are not files that can be read whole.
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
         return false;
     }
-    const std::int64_t length = file.Length();
-    if (length < 0) {
-        ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kRead);
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(length));
+    out.resize(static_cast<std::size_t>(*size));
     std::size_t got = 0;
     if (!file.ReadAt(0, out.data(), out.size(), &got)) {
         // A file that shrank while being read keeps what was there; an error is reported.
