@@ -1,6 +1,7 @@
 #include "scan/ScanDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -145,8 +146,10 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
     return scan;
 }
 
-// Files in flight per worker thread before the walk waits for the oldest.
+// Files in flight per worker thread before the walk waits for the oldest, and files
+// handed to a worker at once.
 constexpr std::size_t kFilesInFlightPerWorker = 16;
+constexpr std::size_t kFilesPerTask = 4;
 
 }  // namespace
 
@@ -231,11 +234,28 @@ private:
         auto task = std::make_shared<std::packaged_task<FileScan()>>(
             [path = file.path, &factory = driver_.factory_] { return ScanText(path, factory); });
         file.scan = task->get_future();
-        if (pool_) {
-            pool_->Submit([task] { (*task)(); });
-        } else {
+        if (!pool_) {
             (*task)();
+            return;
         }
+        batch_.push_back(std::move(task));
+        if (batch_.size() == kFilesPerTask) {
+            SubmitBatch();
+        }
+    }
+
+    // Files go to the workers a few at a time: waking a worker costs more than a
+    // small file takes.
+    void SubmitBatch() {
+        if (batch_.empty()) {
+            return;
+        }
+        pool_->Submit([batch = std::move(batch_)] {
+            for (const auto& task : batch) {
+                (*task)();
+            }
+        });
+        batch_.clear();
     }
 
     void EnterUntil(std::size_t stillPending) {
@@ -250,6 +270,9 @@ private:
         if (!file.failure.empty()) {
             Fail(file.failure);
             return;
+        }
+        if (file.scan.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            SubmitBatch();  // the file may still wait in the batch
         }
         FileScan scan = file.scan.get();
         if (scan.read) {
@@ -278,6 +301,7 @@ private:
     WordIndex& index_;
     std::size_t window_;
     std::deque<PendingFile> pending_;
+    std::vector<std::shared_ptr<std::packaged_task<FileScan()>>> batch_;  // not submitted yet
     std::vector<std::string> failures_;
     std::optional<WorkerPool> pool_;  // last, so it stops before the files it works on go
 };
