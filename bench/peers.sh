@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Measures trv against the tools people use to index and search source code: GNU idutils
 # (mkid, lid), GNU Global (gtags, global), cscope, Universal Ctags and ripgrep. Run by
-# hand, never by the tests: it installs the peers from Debian with apt-get and copies
-# the Boost headers as the corpus.
+# hand, never by the tests: it installs the peers (and hyperfine) from Debian with
+# apt-get and copies the Boost headers as the corpus.
 #
 #   bash bench/peers.sh [TRV]      TRV defaults to build/release/cli/trv
 #
 # Environment: RUNS (default 5) runs of each command, BENCH_DIR (default
 # /tmp/trovine-bench) for the corpus and every index. Each pair of commands runs
 # alternately, so both see the same machine state; the files are in the page cache
-# (the corpus is read once before measuring). Times are medians of wall-clock time,
-# measured around /usr/bin/time (which also gives the peak memory, "maximum resident
-# set size"); a run's process start is included for every tool alike.
+# (the corpus is read once before measuring). Every run is timed by hyperfine, which
+# starts the command itself (no shell) and measures its wall-clock time alone; times
+# are medians. The peak memory ("maximum resident set size") comes from one more run
+# of each command under /usr/bin/time.
 set -euo pipefail
 set -f  # commands below are split into words, never globbed
 
@@ -23,7 +24,7 @@ work=${BENCH_DIR:-/tmp/trovine-bench}
 [ -x "$trv" ] || { echo "No trv at $trv: build it first (cmake --build build/release --target trv)." >&2; exit 2; }
 
 install_peers() {
-    local packages=(global id-utils cscope universal-ctags ripgrep time libboost-dev)
+    local packages=(global id-utils cscope universal-ctags ripgrep hyperfine time libboost-dev)
     local missing=()
     for package in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
@@ -50,14 +51,18 @@ wildcards='*.hpp;*.h;*.ipp;*.cpp;*.c;*.inl'
 trv_db="--db $work/trv/db"
 export GTAGSROOT=$corpus GTAGSDBPATH=$work/gtags
 
-# measure COMMAND: runs it (a string split into words) with its output discarded and
-# prints "milliseconds peak-kilobytes".
-measure() {
-    local start end
-    start=$(date +%s%N)
+# milliseconds COMMAND: the wall-clock time of one run of COMMAND (a string split into
+# words, started without a shell), its output discarded.
+milliseconds() {
+    hyperfine --shell=none --ignore-failure --runs 1 --style none \
+        --export-json "$work/run.json" "$1" > /dev/null 2>&1
+    awk -F': *' '/"median"/ { sub(/,$/, "", $2); printf "%.2f\n", $2 * 1000 }' "$work/run.json"
+}
+
+# peak_kilobytes COMMAND: the maximum resident set size of one run of COMMAND.
+peak_kilobytes() {
     /usr/bin/time -f %M -o "$work/time.out" $1 > /dev/null 2> "$work/stderr.out" || true
-    end=$(date +%s%N)
-    awk -v ns=$((end - start)) -v kb="$(tail -n 1 "$work/time.out")" 'BEGIN { printf "%.2f %d\n", ns / 1e6, kb }'
+    tail -n 1 "$work/time.out"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -67,24 +72,33 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 results=()
 pair() {
     local label=$1 goal=$2 prepare=$3 mine=$4 peer_label=$5 theirs=$6
-    local my_times=() their_times=() my_peaks=() their_peaks=() m t
+    local my_times=() their_times=()
     for ((i = 0; i < runs; i++)); do
         [ "$prepare" != - ] && $prepare
-        read -r m t < <(measure "$mine"); my_times+=("$m"); my_peaks+=("$t")
+        my_times+=("$(milliseconds "$mine")")
         [ "$prepare" != - ] && $prepare
-        read -r m t < <(measure "$theirs"); their_times+=("$m"); their_peaks+=("$t")
+        their_times+=("$(milliseconds "$theirs")")
     done
     local a b pa pb ratio
+    [ "$prepare" != - ] && $prepare
+    pa=$(peak_kilobytes "$mine")
+    [ "$prepare" != - ] && $prepare
+    pb=$(peak_kilobytes "$theirs")
     a=$(printf '%s\n' "${my_times[@]}" | median)
     b=$(printf '%s\n' "${their_times[@]}" | median)
-    pa=$(printf '%s\n' "${my_peaks[@]}" | median)
-    pb=$(printf '%s\n' "${their_peaks[@]}" | median)
     ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
     results+=("$(printf '| %-30s | %9.1f ms | %6d MB | %-22s | %9.1f ms | %6d MB | %5s | %-7s |' \
-        "$label" "$a" $((${pa%.*} / 1024)) "$peer_label" "$b" $((${pb%.*} / 1024)) "$ratio" "$goal")")
+        "$label" "$a" $((pa / 1024)) "$peer_label" "$b" $((pb / 1024)) "$ratio" "$goal")")
 }
 
-touch_one() { touch "$corpus/boost/config.hpp"; }
+# Each touch gives the file a time it never had (now, plus one second per earlier touch):
+# times are recorded in whole seconds, so two touches within a second would look like
+# none to the second scan.
+touches=0
+touch_one() {
+    touches=$((touches + 1))
+    touch -d "@$(($(date +%s) + touches))" "$corpus/boost/config.hpp"
+}
 fresh_cscope() { rm -rf "$work/cscope"; mkdir -p "$work/cscope"; }  # no globbing here
 in_corpus="env -C $corpus"
 
