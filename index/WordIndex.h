@@ -102,6 +102,8 @@ public:
     // Records that word occurs in record.fileNumber: a new item at the head of the
     // word's chain. O(1) expected.
     void AddItem(std::string_view word, const ItemRecord& record);
+    // Tells that word is added soon (see WordTable::Prefetch).
+    void PrefetchWord(std::string_view word) const { words_.Prefetch(word); }
     // When a full rescan is due: Clear, ScanDirectories, Save, then clear the mark.
     void FullRescanIfNeeded();
 

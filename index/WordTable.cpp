@@ -31,6 +31,12 @@ WordEntry* WordTable::Find(std::string_view word) {
     return entry != nullptr || ordered_ == slots_.size() ? entry : FindHashed(word);
 }
 
+void WordTable::Prefetch(std::string_view word) const {
+    if (!buckets_.empty()) {
+        __builtin_prefetch(&buckets_[HashWord(word) & (buckets_.size() - 1)]);
+    }
+}
+
 WordEntry* WordTable::FindOrdered(std::string_view word) {
     const auto end = slots_.begin() + static_cast<std::ptrdiff_t>(ordered_);
     const auto it = std::lower_bound(slots_.begin(), end, Slot{word, {}}, InWordOrder);

@@ -38,6 +38,9 @@ public:
 
     // The entry of word, or null.
     WordEntry* Find(std::string_view word);
+    // Asks the processor to fetch where Find(word) will look first: a scan calls it a
+    // few words ahead, so that its lookups do not wait for memory.
+    void Prefetch(std::string_view word) const;
     // Adds a word that is not in the table (copying its bytes); returns its entry.
     WordEntry* Insert(std::string_view word, WordEntry entry);
 

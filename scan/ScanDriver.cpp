@@ -150,6 +150,8 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
 // handed to a worker at once.
 constexpr std::size_t kFilesInFlightPerWorker = 16;
 constexpr std::size_t kFilesPerTask = 4;
+// How many words ahead entering a file's words asks for their place in the word table.
+constexpr std::size_t kPrefetchDistance = 8;
 
 }  // namespace
 
@@ -280,8 +282,12 @@ private:
             try {
                 index_.SetFileTime(file.number, file.time);
                 index_.SetModified();
-                for (const CollectedWord& word : scan.words) {
-                    index_.AddItem(word.word, ItemRecord{file.number, 1, 0, word.flags});
+                const std::vector<CollectedWord>& words = scan.words;
+                for (std::size_t i = 0; i < words.size(); ++i) {
+                    if (i + kPrefetchDistance < words.size()) {
+                        index_.PrefetchWord(words[i + kPrefetchDistance].word);
+                    }
+                    index_.AddItem(words[i].word, ItemRecord{file.number, 1, 0, words[i].flags});
                 }
             } catch (const MessageException& e) {
                 Fail(e.text());
