@@ -1,12 +1,38 @@
 #include "index/WordTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "index/WordHash.h"
 #include "index/WordMatch.h"
 
 namespace trovine {
 namespace {
+
+// Equality of two words, inline: words are short, and a scan compares one per item.
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    std::size_t left = a.size();
+    for (; left >= 8; x += 8, y += 8, left -= 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v) {
+            return false;
+        }
+    }
+    for (; left > 0; --left) {
+        if (*x++ != *y++) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;
@@ -55,7 +81,7 @@ WordEntry* WordTable::FindHashed(std::string_view word) {
         if (bucket.slot == 0) {
             return nullptr;
         }
-        if (bucket.tag == tag && slots_[bucket.slot - 1].word == word) {
+        if (bucket.tag == tag && SameWord(slots_[bucket.slot - 1].word, word)) {
             return &slots_[bucket.slot - 1].entry;
         }
     }
