@@ -339,8 +339,8 @@ void WordIndex::Save() {
         archive_->Check();
         SecureArchive(offset + files_.ArchivedSize() + 4 + archive_->Size() + addedWordBytes_);
     }
-    // The paths are written from where they are read, which the writes must not change
-    // under the writer: the tables start where the paths were read from, or before.
+    // The new tables start where the paths are read from, or before: copy them out, so
+    // that no write changes a path while it is being written.
     files_.KeepInMemory();
     items_->Flush();
     const TablesEnd end = StoreTables(offset);
