@@ -1,6 +1,7 @@
 // HashWord: the hash of a word for the hash tables of a scan (the words of a file, the
 // word table). Words are short and hashed once per occurrence, so it reads eight bytes
-// at a time; it is not meant to resist crafted collisions.
+// at a time; it is not meant to resist crafted collisions. HashedWord carries a word
+// with its hash from where it was computed to the tables that look the word up.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,13 @@ inline std::uint64_t HashWord(std::string_view word) {
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return hash ^ (hash >> 29);
 }
+
+struct HashedWord {
+    explicit HashedWord(std::string_view word) : text(word), hash(HashWord(word)) {}
+    HashedWord(std::string_view word, std::uint64_t wordHash) : text(word), hash(wordHash) {}
+
+    std::string_view text;
+    std::uint64_t hash;  // HashWord(text)
+};
 
 }  // namespace trovine

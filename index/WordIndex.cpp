@@ -240,7 +240,7 @@ bool WordIndex::FindWord(std::string_view word, WordEntry& entry) {
     return archive_ != nullptr && archive_->Find(word, entry);
 }
 
-WordEntry* WordIndex::TouchWord(std::string_view word) {
+WordEntry* WordIndex::TouchWord(const HashedWord& word) {
     if (WordEntry* touched = words_.Find(word)) {
         return touched;
     }
@@ -250,7 +250,7 @@ WordEntry* WordIndex::TouchWord(std::string_view word) {
     // Checked before anything is added, so that damage raises before a write.
     archive_->Check();
     WordEntry archived;
-    return archive_->Find(word, archived) ? words_.Insert(word, archived) : nullptr;
+    return archive_->Find(word.text, archived) ? words_.Insert(word, archived) : nullptr;
 }
 
 template <typename Visit>
@@ -395,7 +395,7 @@ void WordIndex::Clear() {
     modified_ = true;
 }
 
-void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
+void WordIndex::AddItem(const HashedWord& word, const ItemRecord& record) {
     WordEntry* entry = TouchWord(word);
     const CategoryFlags oldFlags = entry != nullptr ? entry->flags : 0;
     const std::uint32_t n = items_->Append(record, entry != nullptr ? entry->newestItem : 0);
@@ -407,7 +407,7 @@ void WordIndex::AddItem(std::string_view word, const ItemRecord& record) {
         words_.Insert(word, WordEntry{n, newFlags});
         if (archive_ != nullptr) {
             ++addedWords_;
-            addedWordBytes_ += ArchivedStringSize(word) + 8;
+            addedWordBytes_ += ArchivedStringSize(word.text) + 8;
         }
     }
     if (newFlags != oldFlags) {

@@ -101,9 +101,12 @@ public:
     void Clear();
     // Records that word occurs in record.fileNumber: a new item at the head of the
     // word's chain. O(1) expected.
-    void AddItem(std::string_view word, const ItemRecord& record);
+    void AddItem(const HashedWord& word, const ItemRecord& record);
+    void AddItem(std::string_view word, const ItemRecord& record) {
+        AddItem(HashedWord(word), record);
+    }
     // Tells that word is added soon (see WordTable::Prefetch).
-    void PrefetchWord(std::string_view word) const { words_.Prefetch(word); }
+    void PrefetchWord(const HashedWord& word) const { words_.Prefetch(word); }
     // When a full rescan is due: Clear, ScanDirectories, Save, then clear the mark.
     void FullRescanIfNeeded();
 
@@ -152,7 +155,7 @@ private:
     bool FindWord(std::string_view word, WordEntry& entry);
     // The entry of word in words_, copied there from the archive when it is archived;
     // null for a new word.
-    WordEntry* TouchWord(std::string_view word);
+    WordEntry* TouchWord(const HashedWord& word);
     bool IsListed(const Item& item, const ItemQuery& query) const;
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();

@@ -52,14 +52,14 @@ void WordTable::Clear() {
     buckets_.shrink_to_fit();
 }
 
-WordEntry* WordTable::Find(std::string_view word) {
-    WordEntry* entry = FindOrdered(word);
+WordEntry* WordTable::Find(const HashedWord& word) {
+    WordEntry* entry = ordered_ == 0 ? nullptr : FindOrdered(word.text);
     return entry != nullptr || ordered_ == slots_.size() ? entry : FindHashed(word);
 }
 
-void WordTable::Prefetch(std::string_view word) const {
+void WordTable::Prefetch(const HashedWord& word) const {
     if (!buckets_.empty()) {
-        __builtin_prefetch(&buckets_[HashWord(word) & (buckets_.size() - 1)]);
+        __builtin_prefetch(&buckets_[word.hash & (buckets_.size() - 1)]);
     }
 }
 
@@ -69,35 +69,30 @@ WordEntry* WordTable::FindOrdered(std::string_view word) {
     return (it != end && it->word == word) ? &it->entry : nullptr;
 }
 
-WordEntry* WordTable::FindHashed(std::string_view word) {
+WordEntry* WordTable::FindHashed(const HashedWord& word) {
     if (buckets_.empty()) {
         BuildHash();
     }
-    const std::uint64_t hash = HashWord(word);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const auto tag = static_cast<std::uint32_t>(word.hash >> 32);
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = hash & mask;; b = (b + 1) & mask) {
+    for (std::size_t b = word.hash & mask;; b = (b + 1) & mask) {
         const Bucket& bucket = buckets_[b];
         if (bucket.slot == 0) {
             return nullptr;
         }
-        if (bucket.tag == tag && SameWord(slots_[bucket.slot - 1].word, word)) {
+        if (bucket.tag == tag && SameWord(slots_[bucket.slot - 1].word, word.text)) {
             return &slots_[bucket.slot - 1].entry;
         }
     }
 }
 
-WordEntry* WordTable::Insert(std::string_view word, WordEntry entry) {
-    const bool extendsOrder =
-        ordered_ == slots_.size() && (slots_.empty() || CompareWords(slots_.back().word, word) < 0);
-    slots_.push_back(Slot{arena_.Copy(word), entry});
-    if (extendsOrder) {
-        ordered_ = slots_.size();
-    } else if (!buckets_.empty()) {
+WordEntry* WordTable::Insert(const HashedWord& word, WordEntry entry) {
+    slots_.push_back(Slot{arena_.Copy(word.text), entry});
+    if (!buckets_.empty()) {
         if ((slots_.size() - ordered_) * 2 > buckets_.size()) {
             BuildHash();
         } else {
-            HashInsert(static_cast<std::uint32_t>(slots_.size() - 1));
+            HashInsert(static_cast<std::uint32_t>(slots_.size() - 1), word.hash);
         }
     }
     return &slots_.back().entry;
@@ -122,12 +117,11 @@ void WordTable::BuildHash() {
     }
     buckets_.assign(size, Bucket{});
     for (std::size_t i = ordered_; i < slots_.size(); ++i) {
-        HashInsert(static_cast<std::uint32_t>(i));
+        HashInsert(static_cast<std::uint32_t>(i), HashWord(slots_[i].word));
     }
 }
 
-void WordTable::HashInsert(std::uint32_t slot) {
-    const std::uint64_t hash = HashWord(slots_[slot].word);
+void WordTable::HashInsert(std::uint32_t slot, std::uint64_t hash) {
     const std::size_t mask = buckets_.size() - 1;
     std::size_t b = hash & mask;
     while (buckets_[b].slot != 0) {

@@ -1,10 +1,9 @@
 // WordTable: words with their WordEntry, in the word order of WordMatch.h whenever a
 // sequence is asked for: every word of a database being built, or the words a scan
 // touched in a database whose other words stay archived. Words are copied into an
-// arena, and the order is restored when a sequence is next asked for. The words in
-// order at the front (a word added after the last one keeps the order) are found by
-// binary search; only the words added out of order after them are hashed (O(1)
-// expected per word).
+// arena and hashed (O(1) expected per word); the order is made when a sequence is
+// asked for, and the words in order are then found by binary search until more are
+// added.
 // Views returned by the table stay valid until Clear.
 #pragma once
 
@@ -14,6 +13,7 @@
 
 #include "Utils/CategoryFlags.h"
 #include "index/TextArena.h"
+#include "index/WordHash.h"
 
 namespace trovine {
 
@@ -37,12 +37,16 @@ public:
     void Clear();
 
     // The entry of word, or null.
-    WordEntry* Find(std::string_view word);
+    WordEntry* Find(const HashedWord& word);
+    WordEntry* Find(std::string_view word) { return Find(HashedWord(word)); }
     // Asks the processor to fetch where Find(word) will look first: a scan calls it a
     // few words ahead, so that its lookups do not wait for memory.
-    void Prefetch(std::string_view word) const;
+    void Prefetch(const HashedWord& word) const;
     // Adds a word that is not in the table (copying its bytes); returns its entry.
-    WordEntry* Insert(std::string_view word, WordEntry entry);
+    WordEntry* Insert(const HashedWord& word, WordEntry entry);
+    WordEntry* Insert(std::string_view word, WordEntry entry) {
+        return Insert(HashedWord(word), entry);
+    }
 
     // Every word in word order (sorting first when needed).
     const std::vector<Slot>& Ordered();
@@ -50,9 +54,9 @@ public:
 
 private:
     WordEntry* FindOrdered(std::string_view word);
-    WordEntry* FindHashed(std::string_view word);
+    WordEntry* FindHashed(const HashedWord& word);
     void BuildHash();
-    void HashInsert(std::uint32_t slot);
+    void HashInsert(std::uint32_t slot, std::uint64_t hash);
 
     std::vector<Slot> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.

@@ -24,7 +24,7 @@ namespace trovine {
 namespace {
 
 struct CollectedWord {
-    std::string_view word;  // points into the file's text
+    HashedWord word;  // points into the file's text; hashed once, here
     CategoryFlags flags;
 };
 
@@ -41,19 +41,20 @@ public:
         if (words_.size() * 2 >= buckets_.size()) {
             Grow();
         }
-        const auto hash = static_cast<std::uint32_t>(HashWord(word));
+        const std::uint64_t fullHash = HashWord(word);
+        const auto hash = static_cast<std::uint32_t>(fullHash);
         const std::size_t mask = buckets_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Bucket& bucket = buckets_[i];
             if (bucket.slot == 0) {
-                words_.push_back({word, flags});
+                words_.push_back({HashedWord(word, fullHash), flags});
                 used_.push_back(static_cast<std::uint32_t>(i));
                 bucket = {hash, static_cast<std::uint32_t>(words_.size())};
                 return;
             }
             if (bucket.hash == hash) {
                 CollectedWord& known = words_[bucket.slot - 1];
-                if (known.word == word) {
+                if (known.word.text == word) {
                     known.flags |= flags;
                     return;
                 }
