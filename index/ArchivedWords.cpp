@@ -27,6 +27,16 @@ WordEntry ArchivedWords::ReadRecord(ArchiveReader& in, std::string_view& word) c
     return entry;
 }
 
+WordEntry ArchivedWords::ReadNextInOrder(ArchiveReader& in, std::uint32_t index,
+                                         std::string_view& word) const {
+    const std::string_view previous = word;
+    const WordEntry entry = ReadRecord(in, word);
+    if (index > 0 && CompareWords(previous, word) >= 0) {
+        in.RaiseDamaged("its words are out of order");
+    }
+    return entry;
+}
+
 std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
     ArchiveReader in(records_.substr(offset), path_);
     return in.String();
@@ -44,12 +54,7 @@ void ArchivedWords::Check() {
         if (i % kStride == 0) {
             sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
         }
-        std::string_view word;
-        ReadRecord(in, word);
-        if (i > 0 && CompareWords(previous, word) >= 0) {
-            in.RaiseDamaged("its words are out of order");
-        }
-        previous = word;
+        ReadNextInOrder(in, i, previous);
     }
     sampled_ = std::move(sampled);
     size_ = records_.size() - in.Remaining();
@@ -110,18 +115,13 @@ void ArchivedWords::WriteMerged(ArchiveWriter& out,
 
 bool ArchivedWords::FindChecking(std::string_view word, WordEntry& entry) const {
     ArchiveReader in(records_, path_);
-    std::string_view previous;
+    std::string_view current;
     for (std::uint32_t i = 0; i < count_; ++i) {
-        std::string_view current;
-        entry = ReadRecord(in, current);
-        if (i > 0 && CompareWords(previous, current) >= 0) {
-            in.RaiseDamaged("its words are out of order");
-        }
+        entry = ReadNextInOrder(in, i, current);
         const int order = CompareWords(current, word);
         if (order >= 0) {
             return order == 0;
         }
-        previous = current;
     }
     return false;
 }

@@ -97,6 +97,9 @@ private:
     };
 
     WordEntry ReadRecord(ArchiveReader& in, std::string_view& word) const;
+    // Reads record index of a sequential pass, whose word replaces the previous one in
+    // word, raising the damage message unless it follows the previous one in order.
+    WordEntry ReadNextInOrder(ArchiveReader& in, std::uint32_t index, std::string_view& word) const;
     Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;
     bool FindChecking(std::string_view word, WordEntry& entry) const;
