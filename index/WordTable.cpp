@@ -59,7 +59,7 @@ WordEntry* WordTable::Find(const HashedWord& word) {
 
 void WordTable::Prefetch(const HashedWord& word) const {
     if (!buckets_.empty()) {
-        __builtin_prefetch(&buckets_[word.hash & (buckets_.size() - 1)]);
+        __builtin_prefetch(&buckets_[static_cast<std::uint32_t>(word.hash) & (buckets_.size() - 1)]);
     }
 }
 
@@ -73,9 +73,9 @@ WordEntry* WordTable::FindHashed(const HashedWord& word) {
     if (buckets_.empty()) {
         BuildHash();
     }
-    const auto tag = static_cast<std::uint32_t>(word.hash >> 32);
+    const auto tag = static_cast<std::uint32_t>(word.hash);
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = word.hash & mask;; b = (b + 1) & mask) {
+    for (std::size_t b = tag & mask;; b = (b + 1) & mask) {
         const Bucket& bucket = buckets_[b];
         if (bucket.slot == 0) {
             return nullptr;
@@ -90,10 +90,10 @@ WordEntry* WordTable::Insert(const HashedWord& word, WordEntry entry) {
     slots_.push_back(Slot{arena_.Copy(word.text), entry});
     if (!buckets_.empty()) {
         if ((slots_.size() - ordered_) * 2 > buckets_.size()) {
-            BuildHash();
-        } else {
-            HashInsert(static_cast<std::uint32_t>(slots_.size() - 1), word.hash);
+            GrowHash();  // at most half full
         }
+        HashInsert(static_cast<std::uint32_t>(slots_.size() - 1),
+                   static_cast<std::uint32_t>(word.hash));
     }
     return &slots_.back().entry;
 }
@@ -111,23 +111,38 @@ const std::vector<WordTable::Slot>& WordTable::Ordered() {
 }
 
 void WordTable::BuildHash() {
-    std::size_t size = 1024;
-    while (size < (slots_.size() - ordered_) * 4) {
-        size *= 2;
-    }
-    buckets_.assign(size, Bucket{});
+    buckets_.assign(BucketsFor(slots_.size() - ordered_), Bucket{});
     for (std::size_t i = ordered_; i < slots_.size(); ++i) {
-        HashInsert(static_cast<std::uint32_t>(i), HashWord(slots_[i].word));
+        HashInsert(static_cast<std::uint32_t>(i),
+                   static_cast<std::uint32_t>(HashWord(slots_[i].word)));
     }
 }
 
-void WordTable::HashInsert(std::uint32_t slot, std::uint64_t hash) {
+void WordTable::GrowHash() {
+    std::vector<Bucket> old(BucketsFor(slots_.size() - ordered_));
+    old.swap(buckets_);
+    for (const Bucket& bucket : old) {
+        if (bucket.slot != 0) {
+            HashInsert(bucket.slot - 1, bucket.tag);
+        }
+    }
+}
+
+std::size_t WordTable::BucketsFor(std::size_t words) {
+    std::size_t size = 1024;
+    while (size < words * 2) {
+        size *= 2;
+    }
+    return size;
+}
+
+void WordTable::HashInsert(std::uint32_t slot, std::uint32_t tag) {
     const std::size_t mask = buckets_.size() - 1;
-    std::size_t b = hash & mask;
+    std::size_t b = tag & mask;
     while (buckets_[b].slot != 0) {
         b = (b + 1) & mask;
     }
-    buckets_[b] = Bucket{slot + 1, static_cast<std::uint32_t>(hash >> 32)};
+    buckets_[b] = Bucket{slot + 1, tag};
 }
 
 }  // namespace trovine

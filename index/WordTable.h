@@ -55,15 +55,20 @@ public:
 private:
     WordEntry* FindOrdered(std::string_view word);
     WordEntry* FindHashed(const HashedWord& word);
+    // Hashes every word outside the ordered front.
     void BuildHash();
-    void HashInsert(std::uint32_t slot, std::uint64_t hash);
+    // Moves the hashed words into a larger index, from the tags alone.
+    void GrowHash();
+    static std::size_t BucketsFor(std::size_t words);
+    void HashInsert(std::uint32_t slot, std::uint32_t tag);
 
     std::vector<Slot> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.
     std::size_t ordered_ = 0;
     TextArena arena_;
     // Open addressing with linear probing; empty until a word outside the ordered
-    // front is looked up. The tag (the hash's high half) spares most string compares.
+    // front is looked up. The tag, the hash's low half, places the word (so the index
+    // grows without reading a word) and spares most string compares.
     struct Bucket {
         std::uint32_t slot = 0;  // slot index + 1; 0 = empty
         std::uint32_t tag = 0;

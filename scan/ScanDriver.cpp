@@ -62,8 +62,8 @@ public:
         }
     }
 
-    // The words collected since the last Take; the collector is empty afterwards.
-    std::vector<CollectedWord> Take() {
+    // Forgets the words collected so far.
+    void Clear() {
         if (buckets_.size() > kLargestKeptBuckets) {
             buckets_.assign(kInitialBuckets, Bucket{});  // an unusually large file
         } else {
@@ -72,7 +72,28 @@ public:
             }
         }
         used_.clear();
-        return std::exchange(words_, {});
+        words_.clear();
+    }
+
+    // The words collected since the last Clear, copied into bytes (so that they outlive
+    // the text they were found in); the collector is empty afterwards.
+    std::vector<CollectedWord> Take(std::unique_ptr<char[]>& bytes) {
+        std::size_t size = 0;
+        for (const CollectedWord& collected : words_) {
+            size += collected.word.text.size();
+        }
+        bytes = std::make_unique_for_overwrite<char[]>(size);
+        char* next = bytes.get();
+        std::vector<CollectedWord> words;
+        words.reserve(words_.size());
+        for (const CollectedWord& collected : words_) {
+            const std::string_view text = collected.word.text;
+            std::memcpy(next, text.data(), text.size());
+            words.push_back({HashedWord({next, text.size()}, collected.word.hash), collected.flags});
+            next += text.size();
+        }
+        Clear();
+        return words;
     }
 
 private:
@@ -106,9 +127,12 @@ private:
     std::vector<std::uint32_t> used_;  // the buckets holding a word
 };
 
+// The largest text buffer a thread keeps for the next file.
+constexpr std::size_t kLargestKeptText = std::size_t{256} << 10;
+
 // What reading and splitting one file gave.
 struct FileScan {
-    std::unique_ptr<std::string> text;  // owns the bytes the words point into
+    std::unique_ptr<char[]> wordBytes;  // owns the bytes the words point into
     std::vector<CollectedWord> words;
     bool read = false;  // the file was read (its time is then recorded)
     std::string error;  // the failure's message, ending with a line feed; "" for none
@@ -117,22 +141,27 @@ struct FileScan {
 // Reads path whole and collects its words with the file's handler. A handler failure
 // keeps the words collected before it.
 FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
+    // The text of the file being split. Each thread reads file after file into the same
+    // buffer, so reading allocates (and touches fresh pages) only for a larger file.
+    thread_local std::string text;
+    if (text.capacity() > kLargestKeptText) {
+        std::string().swap(text);  // the last file was unusually large
+    }
     FileScan scan;
-    scan.text = std::make_unique<std::string>();
-    if (!ReadWholeFile(*scan.text, path, false)) {
+    if (!ReadWholeFile(text, path, false)) {
         scan.error = TakePendingErrors();
         return scan;
     }
     scan.read = true;
     std::unique_ptr<SourceScanner> handler;
     try {
-        handler = factory(path, *scan.text);
+        handler = factory(path, text);
     } catch (const MessageException& e) {
         scan.error = e.text();
         return scan;
     }
     thread_local WordCollector collector;
-    collector.Take();  // nothing of a file whose collecting failed half-way stays behind
+    collector.Clear();  // nothing of a file whose collecting failed half-way stays behind
     try {
         handler->reset();
         while (handler->hasToken()) {
@@ -143,13 +172,14 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         scan.error = FormatText("%s (%d) : scan error: %s\n", path.c_str(), handler->line(),
                                 e.text().c_str());
     }
-    scan.words = collector.Take();
+    scan.words = collector.Take(scan.wordBytes);
     return scan;
 }
 
 // Files in flight per worker thread before the walk waits for the oldest, and files
-// handed to a worker at once.
-constexpr std::size_t kFilesInFlightPerWorker = 16;
+// handed to a worker at once. Finished files are entered at once, so many files are in
+// flight only behind a slow one: then the other workers go on with the files after it.
+constexpr std::size_t kFilesInFlightPerWorker = 512;
 constexpr std::size_t kFilesPerTask = 4;
 // How many words ahead entering a file's words asks for their place in the word table.
 constexpr std::size_t kPrefetchDistance = 8;
@@ -187,6 +217,7 @@ public:
             file.failure = e.text();
         }
         pending_.push_back(std::move(file));
+        EnterFinished();
         EnterUntil(window_);
     }
 
@@ -261,12 +292,28 @@ private:
         batch_.clear();
     }
 
+    // Enters the files at the front whose scans are over.
+    void EnterFinished() {
+        while (!pending_.empty() && IsFinished(pending_.front())) {
+            EnterFront();
+        }
+    }
+
+    static bool IsFinished(const PendingFile& file) {
+        return !file.failure.empty() ||
+               file.scan.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
     void EnterUntil(std::size_t stillPending) {
         while (pending_.size() > stillPending) {
-            PendingFile file = std::move(pending_.front());
-            pending_.pop_front();
-            Enter(file);
+            EnterFront();
         }
+    }
+
+    void EnterFront() {
+        PendingFile file = std::move(pending_.front());
+        pending_.pop_front();
+        Enter(file);
     }
 
     void Enter(PendingFile& file) {
