@@ -26,6 +26,23 @@ void LanguageScanner<L>::next() {
 }
 
 template <Language L>
+void LanguageScanner<L>::collectWords(WordSink& sink) {
+    for (;;) {
+        if (nested_) {
+            // The nested scanner is a plain TextScanner: its walk is called directly.
+            nested_->TextScanner::collectWords(sink);
+            nested_.reset();
+        } else if (Stream::hasToken()) {
+            sink.addWord(Stream::token().bytes(), Stream::flags());
+        } else {
+            return;
+        }
+        Stream::advance();
+        settle();
+    }
+}
+
+template <Language L>
 void LanguageScanner<L>::settle() {
     for (; Stream::hasToken(); Stream::advance()) {
         const TokenKind kind = Stream::kind();

@@ -31,6 +31,7 @@ public:
     const char* lineStart() const override;
     int line() const override;
     CategoryFlags flags() const override;
+    void collectWords(WordSink& sink) override;
 
 private:
     using Stream = TokenStream<L>;

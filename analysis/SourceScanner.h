@@ -6,8 +6,10 @@
 //
 // Protocol: a handler from createScanner already stands on the first word (or on none);
 // while hasToken(): read the word, flags(), line() and the context as needed, then next().
-// init, reset and next may raise MessageException with a tokenizer error; the caller then
-// discards the handler.
+// A caller that wants only the words and their flags hands a WordSink to collectWords,
+// which makes the same walk without a virtual call per word.
+// init, reset, next and collectWords may raise MessageException with a tokenizer error;
+// the caller then discards the handler.
 #pragma once
 
 #include <string_view>
@@ -15,6 +17,15 @@
 #include "Utils/CategoryFlags.h"
 
 namespace trovine {
+
+// Receives the words of a text from SourceScanner::collectWords.
+class WordSink {
+public:
+    virtual void addWord(std::string_view word, CategoryFlags flags) = 0;
+
+protected:
+    ~WordSink() = default;
+};
 
 class SourceScanner {
 public:
@@ -46,6 +57,15 @@ public:
     // The current word. REQUIRES: hasToken().
     std::string_view word() const {
         return {tokenStart(), static_cast<std::size_t>(tokenEnd() - tokenStart())};
+    }
+
+    // Hands sink every word from the current one to the end of the text, with its flags,
+    // moving on as next() does: a tokenizer error is raised after the words before it
+    // were handed over, and line() then tells where it happened.
+    virtual void collectWords(WordSink& sink) {
+        for (; hasToken(); next()) {
+            sink.addWord(word(), flags());
+        }
     }
 };
 

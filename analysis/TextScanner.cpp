@@ -93,6 +93,12 @@ void TextScanner::findWord() {
     position_ = p;
 }
 
+void TextScanner::collectWords(WordSink& sink) {
+    for (; wordStart_ != nullptr; findWord()) {
+        sink.addWord({wordStart_, static_cast<std::size_t>(position_ - wordStart_)}, flags_);
+    }
+}
+
 BasicScanner::BasicScanner(const char* begin, const char* end)
     : TextScanner(begin, end, FlagCode | FlagLevel0) {
     trackProcedure();

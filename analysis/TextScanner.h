@@ -45,6 +45,7 @@ public:
     const char* contextStart() const override { return context_.start; }
     const char* contextEnd() const override { return context_.end; }
     int contextLine() const override { return context_.line; }
+    void collectWords(WordSink& sink) override;
 
 protected:
     // Moves to the next word after the current position (none at the end of the text).
@@ -76,6 +77,8 @@ public:
     const char* contextStart() const override;
     const char* contextEnd() const override;
     int contextLine() const override;
+    // Word by word, so that the procedure is followed to the end.
+    void collectWords(WordSink& sink) override { SourceScanner::collectWords(sink); }
 
 private:
     // Follows "Sub"/"Function", the procedure's name and "End" with the current word.

@@ -1,7 +1,8 @@
 // HashWord: the hash of a word for the hash tables of a scan (the words of a file, the
-// word table). Words are short and hashed once per occurrence, so it reads eight bytes
-// at a time; it is not meant to resist crafted collisions. HashedWord carries a word
-// with its hash from where it was computed to the tables that look the word up.
+// word table), and SameWord, their equality. Words are short and hashed once per
+// occurrence, so both read eight bytes at a time; the hash is not meant to resist
+// crafted collisions. HashedWord carries a word with its hash from where it was
+// computed to the tables that look the word up.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,32 @@ inline std::uint64_t HashWord(std::string_view word) {
     }
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return hash ^ (hash >> 29);
+}
+
+// Equality of two words, inline: words are short, and a scan compares one per
+// occurrence and one per item.
+inline bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    std::size_t left = a.size();
+    for (; left >= 8; x += 8, y += 8, left -= 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v) {
+            return false;
+        }
+    }
+    for (; left > 0; --left) {
+        if (*x++ != *y++) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct HashedWord {

@@ -1,38 +1,12 @@
 #include "index/WordTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "index/WordHash.h"
 #include "index/WordMatch.h"
 
 namespace trovine {
 namespace {
-
-// Equality of two words, inline: words are short, and a scan compares one per item.
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const char* x = a.data();
-    const char* y = b.data();
-    std::size_t left = a.size();
-    for (; left >= 8; x += 8, y += 8, left -= 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x, 8);
-        std::memcpy(&v, y, 8);
-        if (u != v) {
-            return false;
-        }
-    }
-    for (; left > 0; --left) {
-        if (*x++ != *y++) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;

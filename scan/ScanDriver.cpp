@@ -33,11 +33,11 @@ struct CollectedWord {
 // into the file's text, so collecting allocates nothing per occurrence. One collector
 // serves file after file on its thread: its table stays allocated and warm in the
 // cache, and only the buckets a file used are cleared for the next one.
-class WordCollector {
+class WordCollector final : public WordSink {
 public:
     WordCollector() : buckets_(kInitialBuckets) {}
 
-    void Add(std::string_view word, CategoryFlags flags) {
+    void addWord(std::string_view word, CategoryFlags flags) override {
         if (words_.size() * 2 >= buckets_.size()) {
             Grow();
         }
@@ -54,7 +54,7 @@ public:
             }
             if (bucket.hash == hash) {
                 CollectedWord& known = words_[bucket.slot - 1];
-                if (known.word.text == word) {
+                if (SameWord(known.word.text, word)) {
                     known.flags |= flags;
                     return;
                 }
@@ -164,10 +164,7 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
     collector.Clear();  // nothing of a file whose collecting failed half-way stays behind
     try {
         handler->reset();
-        while (handler->hasToken()) {
-            collector.Add(handler->word(), handler->flags());
-            handler->next();
-        }
+        handler->collectWords(collector);
     } catch (const MessageException& e) {
         scan.error = FormatText("%s (%d) : scan error: %s\n", path.c_str(), handler->line(),
                                 e.text().c_str());

@@ -75,6 +75,24 @@ TEST_P(WordsTest, ListsWordsWithLinesFlagsAndContexts) {
     EXPECT_THAT(ListWords(c.fileName, c.text), ElementsAreArray(c.words));
 }
 
+// collectWords hands over what the word-by-word walk gives, from wherever the handler
+// stands: its first word, or one inside a comment or string.
+TEST_P(WordsTest, CollectsTheWordsAndFlagsOfTheWalk) {
+    const WordsCase& c = GetParam();
+    for (std::size_t skipped = 0; skipped <= c.words.size(); ++skipped) {
+        const auto walking = createScanner(c.fileName, c.text);
+        const auto collecting = createScanner(c.fileName, c.text);
+        for (std::size_t i = 0; i < skipped; ++i) {
+            walking->next();
+            collecting->next();
+        }
+        EXPECT_EQ(testing::CollectedWordsAndFlags(*collecting),
+                  testing::WalkedWordsAndFlags(*walking))
+            << "after " << skipped << " words";
+        EXPECT_FALSE(collecting->hasToken());
+    }
+}
+
 const WordsCase kWordsCases[] = {
     {"TextWordsSkipLeadingDigits",
      "a.txt",

@@ -47,6 +47,49 @@ std::vector<std::string> ListWords(std::string_view fileName, const std::string&
     return ListWords(*scanner);
 }
 
+namespace {
+
+std::string WordAndFlags(std::string_view word, CategoryFlags flags) {
+    return std::string(word) + " " + FlagNames(flags);
+}
+
+std::string ErrorLine(const MessageException& e, const SourceScanner& scanner) {
+    return "error: " + e.text() + " @" + std::to_string(scanner.line());
+}
+
+class ListingSink final : public WordSink {
+public:
+    void addWord(std::string_view word, CategoryFlags flags) override {
+        words.push_back(WordAndFlags(word, flags));
+    }
+
+    std::vector<std::string> words;
+};
+
+}  // namespace
+
+std::vector<std::string> WalkedWordsAndFlags(SourceScanner& scanner) {
+    std::vector<std::string> words;
+    try {
+        for (; scanner.hasToken(); scanner.next()) {
+            words.push_back(WordAndFlags(scanner.word(), scanner.flags()));
+        }
+    } catch (const MessageException& e) {
+        words.push_back(ErrorLine(e, scanner));
+    }
+    return words;
+}
+
+std::vector<std::string> CollectedWordsAndFlags(SourceScanner& scanner) {
+    ListingSink sink;
+    try {
+        scanner.collectWords(sink);
+    } catch (const MessageException& e) {
+        sink.words.push_back(ErrorLine(e, scanner));
+    }
+    return sink.words;
+}
+
 }  // namespace trovine::testing
 
 namespace trovine::testing {
@@ -116,6 +159,11 @@ std::string WalkProblem(std::string_view fileName, std::string_view text) {
         const auto scanner = createScanner(fileName, text);
         const bool cpp = dynamic_cast<CppScanner*>(scanner.get()) != nullptr;
         const bool java = dynamic_cast<JavaScanner*>(scanner.get()) != nullptr;
+        const auto collecting = createScanner(fileName, text);
+        if (CollectedWordsAndFlags(*collecting) != WalkedWordsAndFlags(*scanner)) {
+            return "collected words differ from the walk";
+        }
+        scanner->reset();
         return CheckWords(*scanner, text, cpp || java, cpp);
     } catch (const MessageException& e) {
         return IsTokenizerError(e.text()) ? "" : "error: " + e.text();

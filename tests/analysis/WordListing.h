@@ -20,6 +20,11 @@ std::vector<std::string> ListWords(SourceScanner& scanner);
 // ListWords of the handler createScanner picks for fileName.
 std::vector<std::string> ListWords(std::string_view fileName, const std::string& text);
 
+// «word Flag|Flag» per word, from the current word to the end, walked with next() or
+// handed over by collectWords; a tokenizer error adds «error: MESSAGE @line()».
+std::vector<std::string> WalkedWordsAndFlags(SourceScanner& scanner);
+std::vector<std::string> CollectedWordsAndFlags(SourceScanner& scanner);
+
 }  // namespace trovine::testing
 
 namespace trovine::testing {
@@ -29,7 +34,8 @@ namespace trovine::testing {
 // non-empty byte ranges inside the text, in increasing order, on lines that never
 // decrease; C/C++ and Java words carry exactly one of FlagLevel0 and FlagNested, and
 // FlagClassDefinition only with FlagClassName; a context lies inside the text, and the
-// display text of a C/C++ context can be made. Returns the first violation, "" if none.
+// display text of a C/C++ context can be made; collectWords hands over the words, flags
+// and error of the walk. Returns the first violation, "" if none.
 std::string WalkProblem(std::string_view fileName, std::string_view text);
 
 }  // namespace trovine::testing
