@@ -1,6 +1,8 @@
 #include "index/WordTable.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "index/WordHash.h"
 #include "index/WordMatch.h"
@@ -10,6 +12,30 @@ namespace {
 
 bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;
+}
+
+// Sorts [first, last) into word order. A comparison waits on memory more than on the
+// processor (the words lie all over the arena), so a large range is sorted in two
+// halves on two threads, then merged.
+void SortInWordOrder(std::vector<WordTable::Slot>::iterator first,
+                     std::vector<WordTable::Slot>::iterator last) {
+    constexpr std::ptrdiff_t kLargeRange = 1 << 15;
+    if (last - first < kLargeRange || std::thread::hardware_concurrency() < 2) {
+        std::sort(first, last, InWordOrder);
+        return;
+    }
+    const auto middle = first + (last - first) / 2;
+    std::thread helper;
+    try {
+        helper = std::thread([first, middle] { std::sort(first, middle, InWordOrder); });
+    } catch (const std::system_error&) {
+        std::sort(first, middle, InWordOrder);  // no thread to be had: one after the other
+    }
+    std::sort(middle, last, InWordOrder);
+    if (helper.joinable()) {
+        helper.join();
+    }
+    std::inplace_merge(first, middle, last, InWordOrder);
 }
 
 }  // namespace
@@ -74,12 +100,13 @@ WordEntry* WordTable::Insert(const HashedWord& word, WordEntry entry) {
 
 const std::vector<WordTable::Slot>& WordTable::Ordered() {
     if (ordered_ != slots_.size()) {
+        // Every word will be in the ordered front: nothing is left to hash, and the
+        // index's memory serves the sort.
+        std::vector<Bucket>().swap(buckets_);
         const auto front = slots_.begin() + static_cast<std::ptrdiff_t>(ordered_);
-        std::sort(front, slots_.end(), InWordOrder);
+        SortInWordOrder(front, slots_.end());
         std::inplace_merge(slots_.begin(), front, slots_.end(), InWordOrder);
         ordered_ = slots_.size();
-        // Every word is in the ordered front now: nothing is left to hash.
-        buckets_.clear();
     }
     return slots_;
 }

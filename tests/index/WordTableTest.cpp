@@ -41,6 +41,7 @@ TEST(WordTable, FindsOrderedAndLaterWordsAndKeepsTheOrder) {
         {"added around and between", {"b", "d", "f"}, {"g", "a", "e", "c", "Bb"}},
         {"case variants", {"foo"}, {"Foo", "FOO", "fOo"}},
         {"many, so the hash grows", {"m"}, Numbered("w", 3000)},
+        {"enough to be sorted in halves", {"m", "w5"}, Numbered("W", 40000)},
     };
     for (const Case& c : cases) {
         WordTable table;
