@@ -11,48 +11,76 @@
 
 namespace trovine {
 
+namespace word_hash_detail {
+
+inline std::uint64_t Load64(const char* p) {
+    std::uint64_t value;
+    std::memcpy(&value, p, 8);
+    return value;
+}
+
+inline std::uint64_t Load32(const char* p) {
+    std::uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+// The end of a word, read without a loop: its last eight bytes (which cover whatever
+// the eight-byte chunks before them left), or for a shorter word two overlapping
+// four-byte pieces, or the first, middle and last byte. With the length and the
+// chunks, they fix the word.
+inline std::uint64_t Tail(const char* p, std::size_t size) {
+    if (size >= 8) {
+        return Load64(p + size - 8);
+    }
+    if (size >= 4) {
+        return (Load32(p) << 32) | Load32(p + size - 4);
+    }
+    if (size > 0) {
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        return (byte(0) << 16) | (byte(size / 2) << 8) | byte(size - 1);
+    }
+    return 0;
+}
+
+// The 128-bit product of a and b, its halves folded together: every bit of a reaches
+// bits above and below it.
+inline std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+}  // namespace word_hash_detail
+
 inline std::uint64_t HashWord(std::string_view word) {
-    std::uint64_t hash = word.size() * 0x9E3779B97F4A7C15ull;
+    using namespace word_hash_detail;
     const char* p = word.data();
-    std::size_t left = word.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
+    const std::size_t size = word.size();
+    std::uint64_t hash = size ^ 0x9E3779B97F4A7C15ull;
+    for (std::size_t done = 0; done + 8 < size; done += 8) {
+        hash = Mix(hash ^ Load64(p + done), 0xFF51AFD7ED558CCDull);
     }
-    std::uint64_t tail = 0;
-    for (std::size_t k = 0; k < left; ++k) {
-        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-    }
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 29);
+    return Mix(hash ^ Tail(p, size), 0xC4CEB9FE1A85EC53ull);
 }
 
 // Equality of two words, inline: words are short, and a scan compares one per
 // occurrence and one per item.
 inline bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    using namespace word_hash_detail;
+    const std::size_t size = a.size();
+    if (size != b.size()) {
         return false;
     }
-    const char* x = a.data();
-    const char* y = b.data();
-    std::size_t left = a.size();
-    for (; left >= 8; x += 8, y += 8, left -= 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x, 8);
-        std::memcpy(&v, y, 8);
-        if (u != v) {
+    std::size_t done = 0;
+    for (; done + 8 < size; done += 8) {
+        if (Load64(a.data() + done) != Load64(b.data() + done)) {
             return false;
         }
     }
-    for (; left > 0; --left) {
-        if (*x++ != *y++) {
-            return false;
-        }
-    }
-    return true;
+    return Tail(a.data(), size) == Tail(b.data(), size);
 }
 
 struct HashedWord {
