@@ -100,7 +100,7 @@ bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
 }
 
 void ArchivedWords::WriteMerged(ArchiveWriter& out,
-                                const std::vector<WordTable::Slot>& replacing) const {
+                                std::span<const WordTable::Slot> replacing) const {
     std::size_t written = 0;  // the records before this offset are written
     for (const WordTable::Slot& slot : replacing) {
         const Place place = LowerBound(slot.word);

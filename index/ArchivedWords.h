@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ public:
     // record of the same word or comes in between. Unchanged runs of records are copied
     // as they are. REQUIRES: Check was called, and nothing writes over the records
     // meanwhile.
-    void WriteMerged(ArchiveWriter& out, const std::vector<WordTable::Slot>& replacing) const;
+    void WriteMerged(ArchiveWriter& out, std::span<const WordTable::Slot> replacing) const;
 
     // Calls visit(word, entry) for every record in word order. The word is valid during
     // the call only. REQUIRES: Check was called, and nothing writes over the records

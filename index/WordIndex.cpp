@@ -255,7 +255,7 @@ WordEntry* WordIndex::TouchWord(const HashedWord& word) {
 
 template <typename Visit>
 void WordIndex::ForEachWord(Visit&& visit) {
-    const std::vector<WordTable::Slot>& touched = words_.Ordered();
+    const std::span<const WordTable::Slot> touched = words_.Ordered();
     auto next = touched.begin();
     if (archive_ != nullptr) {
         archive_->ForEach([&](std::string_view word, const WordEntry& archived) {

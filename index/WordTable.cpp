@@ -17,8 +17,7 @@ bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
 // Sorts [first, last) into word order. A comparison waits on memory more than on the
 // processor (the words lie all over the arena), so a large range is sorted in two
 // halves on two threads, then merged.
-void SortInWordOrder(std::vector<WordTable::Slot>::iterator first,
-                     std::vector<WordTable::Slot>::iterator last) {
+void SortInWordOrder(WordTable::Slot* first, WordTable::Slot* last) {
     constexpr std::ptrdiff_t kLargeRange = 1 << 15;
     if (last - first < kLargeRange || std::thread::hardware_concurrency() < 2) {
         std::sort(first, last, InWordOrder);
@@ -98,14 +97,15 @@ WordEntry* WordTable::Insert(const HashedWord& word, WordEntry entry) {
     return &slots_.back().entry;
 }
 
-const std::vector<WordTable::Slot>& WordTable::Ordered() {
+std::span<const WordTable::Slot> WordTable::Ordered() {
     if (ordered_ != slots_.size()) {
         // Every word will be in the ordered front: nothing is left to hash, and the
         // index's memory serves the sort.
-        std::vector<Bucket>().swap(buckets_);
-        const auto front = slots_.begin() + static_cast<std::ptrdiff_t>(ordered_);
-        SortInWordOrder(front, slots_.end());
-        std::inplace_merge(slots_.begin(), front, slots_.end(), InWordOrder);
+        decltype(buckets_)().swap(buckets_);
+        Slot* const front = slots_.data() + ordered_;
+        Slot* const end = slots_.data() + slots_.size();
+        SortInWordOrder(front, end);
+        std::inplace_merge(slots_.data(), front, end, InWordOrder);
         ordered_ = slots_.size();
     }
     return slots_;
@@ -120,7 +120,7 @@ void WordTable::BuildHash() {
 }
 
 void WordTable::GrowHash() {
-    std::vector<Bucket> old(BucketsFor(slots_.size() - ordered_));
+    decltype(buckets_) old(BucketsFor(slots_.size() - ordered_));
     old.swap(buckets_);
     for (const Bucket& bucket : old) {
         if (bucket.slot != 0) {

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "Utils/CategoryFlags.h"
+#include "index/HugePageAllocator.h"
 #include "index/TextArena.h"
 #include "index/WordHash.h"
 
@@ -49,7 +51,7 @@ public:
     }
 
     // Every word in word order (sorting first when needed).
-    const std::vector<Slot>& Ordered();
+    std::span<const Slot> Ordered();
     std::size_t Size() const { return slots_.size(); }
 
 private:
@@ -62,7 +64,7 @@ private:
     static std::size_t BucketsFor(std::size_t words);
     void HashInsert(std::uint32_t slot, std::uint32_t tag);
 
-    std::vector<Slot> slots_;
+    std::vector<Slot, HugePageAllocator<Slot>> slots_;
     // slots_[0, ordered_) are in word order; the others are in the hash index.
     std::size_t ordered_ = 0;
     TextArena arena_;
@@ -73,7 +75,7 @@ private:
         std::uint32_t slot = 0;  // slot index + 1; 0 = empty
         std::uint32_t tag = 0;
     };
-    std::vector<Bucket> buckets_;
+    std::vector<Bucket, HugePageAllocator<Bucket>> buckets_;
 };
 
 }  // namespace trovine
