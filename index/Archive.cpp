@@ -1,5 +1,7 @@
 #include "index/Archive.h"
 
+#include <algorithm>
+
 namespace trovine {
 
 std::uint64_t ArchivedStringSize(std::string_view text) {
@@ -12,48 +14,32 @@ std::uint64_t ArchivedCountSize(std::uint32_t count) {
 }
 
 ArchiveWriter::ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize)
-    : file_(file), offset_(offset), bufferSize_(bufferSize) {
-    buffer_.reserve(bufferSize_);
-}
+    : file_(file),
+      offset_(offset),
+      bufferSize_(bufferSize),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)) {}
 
-void ArchiveWriter::Put(const void* bytes, std::size_t size) {
+void ArchiveWriter::PutFilling(const void* bytes, std::size_t size) {
     const auto* in = static_cast<const char*>(bytes);
     while (size > 0) {
-        const std::size_t room = bufferSize_ - buffer_.size();
-        const std::size_t take = size < room ? size : room;
-        buffer_.append(in, take);
+        const std::size_t take = std::min(size, bufferSize_ - used_);
+        std::memcpy(buffer_.get() + used_, in, take);
+        used_ += take;
         in += take;
         size -= take;
-        if (buffer_.size() == bufferSize_) {
+        if (used_ == bufferSize_) {
             Finish();
         }
     }
 }
 
 void ArchiveWriter::Finish() {
-    if (buffer_.empty()) {
+    if (used_ == 0) {
         return;
     }
-    file_.Write(offset_, buffer_.data(), buffer_.size());
-    offset_ += buffer_.size();
-    buffer_.clear();
-}
-
-void ArchiveWriter::Byte(std::uint8_t value) {
-    Put(&value, 1);
-}
-
-void ArchiveWriter::Word(std::uint16_t value) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(value),
-                                    static_cast<unsigned char>(value >> 8)};
-    Put(bytes, sizeof bytes);
-}
-
-void ArchiveWriter::Dword(std::uint32_t value) {
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    Put(bytes, sizeof bytes);
+    file_.Write(offset_, buffer_.get(), used_);
+    offset_ += used_;
+    used_ = 0;
 }
 
 void ArchiveWriter::String(std::string_view text) {

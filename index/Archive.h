@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +29,18 @@ class ArchiveWriter {
 public:
     ArchiveWriter(StorageFile& file, std::uint64_t offset, std::size_t bufferSize = 32768);
 
-    void Byte(std::uint8_t value);
-    void Word(std::uint16_t value);
-    void Dword(std::uint32_t value);
+    void Byte(std::uint8_t value) { Put(&value, 1); }
+    void Word(std::uint16_t value) {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(value),
+                                        static_cast<unsigned char>(value >> 8)};
+        Put(bytes, sizeof bytes);
+    }
+    void Dword(std::uint32_t value) {
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        Put(bytes, sizeof bytes);
+    }
     void String(std::string_view text);
     void Count(std::uint32_t count);
     // Bytes already in the archive form.
@@ -37,15 +48,27 @@ public:
     // Writes what is buffered. Raises when the write fails.
     void Finish();
     // Where the next byte goes in the file.
-    std::uint64_t Position() const { return offset_ + buffer_.size(); }
+    std::uint64_t Position() const { return offset_ + used_; }
 
 private:
-    void Put(const void* bytes, std::size_t size);
+    // Bytes that leave room in the buffer are copied inline: a table is written a few
+    // bytes at a time.
+    void Put(const void* bytes, std::size_t size) {
+        if (size < bufferSize_ - used_) {
+            std::memcpy(buffer_.get() + used_, bytes, size);
+            used_ += size;
+        } else {
+            PutFilling(bytes, size);
+        }
+    }
+    // Fills the buffer, writing it whenever it is full.
+    void PutFilling(const void* bytes, std::size_t size);
 
     StorageFile& file_;
     std::uint64_t offset_;
     std::size_t bufferSize_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
 };
 
 class ArchiveReader {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
@@ -47,10 +48,17 @@ WordListWriter::WordListWriter(const std::string& path) : path_(path) {
 }
 
 void WordListWriter::Add(std::string_view word, CategoryFlags flags) {
-    buffer_.append(word.substr(0, word.find_first_of("\n\t")));
-    buffer_ += '\t';
-    buffer_ += std::to_string(static_cast<std::int32_t>(flags));
-    buffer_ += "\r\n";
+    // A line of the list ends the word at a line feed or tab.
+    std::size_t length = 0;
+    while (length < word.size() && word[length] != '\n' && word[length] != '\t') {
+        ++length;
+    }
+    buffer_.append(word.data(), length);
+    char line[16] = {'\t'};
+    char* end = std::to_chars(line + 1, line + sizeof line, static_cast<std::int32_t>(flags)).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+    buffer_.append(line, end);
     if (buffer_.size() >= kWriteBuffer) {
         Finish();
     }

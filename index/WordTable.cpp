@@ -14,6 +14,28 @@ bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;
 }
 
+// Merges the sorted ranges [first, middle) and [middle, last) through a copy of the
+// first. Each step reads a word it has not read before, so the words a few steps ahead
+// are fetched early.
+void MergeInWordOrder(WordTable::Slot* first, WordTable::Slot* middle, WordTable::Slot* last) {
+    constexpr std::ptrdiff_t kAhead = 8;
+    const std::vector<WordTable::Slot, HugePageAllocator<WordTable::Slot>> copy(first, middle);
+    const WordTable::Slot* left = copy.data();
+    const WordTable::Slot* const leftEnd = left + copy.size();
+    const WordTable::Slot* right = middle;
+    WordTable::Slot* out = first;
+    while (left != leftEnd && right != last) {
+        if (leftEnd - left > kAhead) {
+            __builtin_prefetch(left[kAhead].word.data());
+        }
+        if (last - right > kAhead) {
+            __builtin_prefetch(right[kAhead].word.data());
+        }
+        *out++ = InWordOrder(*right, *left) ? *right++ : *left++;
+    }
+    std::copy(left, leftEnd, out);  // what is left of the right range is in place
+}
+
 // Sorts [first, last) into word order. A comparison waits on memory more than on the
 // processor (the words lie all over the arena), so a large range is sorted in two
 // halves on two threads, then merged.
@@ -34,7 +56,7 @@ void SortInWordOrder(WordTable::Slot* first, WordTable::Slot* last) {
     if (helper.joinable()) {
         helper.join();
     }
-    std::inplace_merge(first, middle, last, InWordOrder);
+    MergeInWordOrder(first, middle, last);
 }
 
 }  // namespace
