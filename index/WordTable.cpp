@@ -80,7 +80,8 @@ WordEntry* WordTable::Find(const HashedWord& word) {
 
 void WordTable::Prefetch(const HashedWord& word) const {
     if (!buckets_.empty()) {
-        __builtin_prefetch(&buckets_[static_cast<std::uint32_t>(word.hash) & (buckets_.size() - 1)]);
+        __builtin_prefetch(
+            &buckets_[static_cast<std::uint32_t>(word.hash) & (buckets_.size() - 1)]);
     }
 }
 
@@ -122,7 +123,7 @@ WordEntry* WordTable::Insert(const HashedWord& word, WordEntry entry) {
 std::span<const WordTable::Slot> WordTable::Ordered() {
     if (ordered_ != slots_.size()) {
         // Every word will be in the ordered front: nothing is left to hash, and the
-        // index's memory serves the sort.
+        // index's memory goes back before the sort takes its own.
         decltype(buckets_)().swap(buckets_);
         Slot* const front = slots_.data() + ordered_;
         Slot* const end = slots_.data() + slots_.size();

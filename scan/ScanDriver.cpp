@@ -24,7 +24,7 @@ namespace trovine {
 namespace {
 
 struct CollectedWord {
-    HashedWord word;  // points into the file's text; hashed once, here
+    HashedWord word;  // into the file's text, then into the scan's copy; hashed once
     CategoryFlags flags;
 };
 
@@ -89,7 +89,8 @@ public:
         for (const CollectedWord& collected : words_) {
             const std::string_view text = collected.word.text;
             std::memcpy(next, text.data(), text.size());
-            words.push_back({HashedWord({next, text.size()}, collected.word.hash), collected.flags});
+            words.push_back(
+                {HashedWord({next, text.size()}, collected.word.hash), collected.flags});
             next += text.size();
         }
         Clear();
