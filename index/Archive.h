@@ -52,11 +52,13 @@ public:
 
 private:
     // Bytes that leave room in the buffer are copied inline: a table is written a few
-    // bytes at a time.
+    // bytes at a time. An empty text may come without bytes (null).
     void Put(const void* bytes, std::size_t size) {
         if (size < bufferSize_ - used_) {
-            std::memcpy(buffer_.get() + used_, bytes, size);
-            used_ += size;
+            if (size != 0) {
+                std::memcpy(buffer_.get() + used_, bytes, size);
+                used_ += size;
+            }
         } else {
             PutFilling(bytes, size);
         }
