@@ -162,7 +162,7 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         return scan;
     }
     thread_local WordCollector collector;
-    collector.Clear();  // nothing of a file whose collecting failed half-way stays behind
+    collector.Clear();  // nothing of a file whose handing over failed stays behind
     try {
         handler->reset();
         handler->collectWords(collector);
@@ -319,7 +319,7 @@ private:
             Fail(file.failure);
             return;
         }
-        if (file.scan.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!IsFinished(file)) {
             SubmitBatch();  // the file may still wait in the batch
         }
         FileScan scan = file.scan.get();
