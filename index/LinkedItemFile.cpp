@@ -69,17 +69,17 @@ void LinkedItemFile::Load() {
     DropAll();
     unsigned char header[kHeaderSize];
     if (file_.Length() < kHeaderSize) {
-        RaiseMessage("Illegal file format");
+        throw DatabaseDamage("Illegal file format");
     }
     file_.Read(0, header, sizeof header);
     if (LoadU32(header) != kVersion || LoadU32(header + 4) != kItemsPerBlock ||
         LoadU32(header + 8) != kRecordSize) {
-        RaiseMessage("Illegal file format");
+        throw DatabaseDamage("Illegal file format");
     }
     const std::uint32_t blocks = LoadU32(header + 12);
     const std::uint32_t items = LoadU32(header + 16);
     if (blocks > kMaxBlocks) {
-        RaiseMessage(kFileSizeLimit);
+        throw DatabaseDamage(kFileSizeLimit);  // no database this large can be saved
     }
     if (file_.Length() < kHeaderSize + static_cast<std::uint64_t>(blocks) * kBlockSize) {
         RaiseDamaged(file_.Path(), "it is shorter than its item blocks");
@@ -211,6 +211,7 @@ void LinkedItemFile::DropAll() {
     }
     loadOrder_.clear();
     windowCount_ = 0;
+    headerChanged_ = false;  // what is forgotten is never written: no header is due for it
 }
 
 }  // namespace trovine

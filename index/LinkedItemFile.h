@@ -58,9 +58,10 @@ public:
     // Forgets every block without writing and starts an empty store holding only the
     // sentinel item 0 (one modified block, in memory).
     void Reset();
-    // Reads and checks the header of an existing file: "Illegal file format" for a
-    // short file or wrong constant fields, "File size limit exceeded" for a block
-    // count past the offset limit, a damage message when the counts do not fit the file.
+    // Reads and checks the header of an existing file. Raises DatabaseDamage:
+    // "Illegal file format" for a short file or wrong constant fields, "File size
+    // limit exceeded" for a block count past the offset limit, a damage message when
+    // the counts do not fit the file.
     void Load();
 
     // Stores a new item after the last one; returns its number. Raises "File size
@@ -79,7 +80,7 @@ public:
     // Raises "checkInvariants failed" unless the block table matches the block count,
     // the resident count is within capacity and the items fit the blocks.
     void CheckInvariants() const;
-    // Forgets every resident block without writing it.
+    // Forgets every resident block without writing it, and any header write due.
     void DropAll();
 
     std::uint32_t ItemCount() const { return itemCount_; }

@@ -129,13 +129,19 @@ void LockedStorageFile::Truncate(std::uint64_t length) {
     }
 }
 
+void LockedStorageFile::Sync() {
+    if (::fdatasync(file_.Descriptor()) != 0) {
+        RaiseFileError(kWriteErrorText, path_, errno);
+    }
+}
+
 void RaiseFileError(const char* kindText, const std::string& path, int error) {
     const std::string reason = error == 0 ? "The file ends early." : SystemErrorText(error);
     RaiseMessage(FormatText(kindText, path.c_str(), reason.c_str()));
 }
 
 void RaiseDamaged(const std::string& path, const char* what) {
-    RaiseMessage(FormatText("The database file '%s' is damaged: %s.", path.c_str(), what));
+    throw DatabaseDamage(FormatText("The database file '%s' is damaged: %s.", path.c_str(), what));
 }
 
 }  // namespace trovine

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "Utils/Message.h"
 #include "platform/File.h"
 
 namespace trovine {
@@ -45,6 +46,9 @@ public:
     virtual void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size);
     // Cuts the file (or extends it with zeros) to length; raises as Write.
     virtual void Truncate(std::uint64_t length) = 0;
+    // Flushes what was written to the disk; raises as Write. Files that are not on a
+    // disk have nothing to flush.
+    virtual void Sync() {}
 };
 
 class LockedStorageFile final : public StorageFile {
@@ -61,6 +65,7 @@ public:
     // Copies inside the kernel when the file system can.
     void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override;
     void Truncate(std::uint64_t length) override;
+    void Sync() override;
 
 private:
     File file_;
@@ -76,8 +81,14 @@ using StorageFileWrapper =
 inline constexpr const char* kReadErrorText = "Error when reading from file '%s'\n\n%s";
 inline constexpr const char* kWriteErrorText = "Error when writing to file '%s'\n\n%s";
 
-// Raises "The database file '<path>' is damaged: <what>." for a file whose content
-// cannot be right (a crafted or corrupted database).
+// The failure raised for database files whose content cannot be right (a disk fault,
+// a damaged or crafted file): the database is then rebuilt rather than refused.
+class DatabaseDamage : public MessageException {
+public:
+    using MessageException::MessageException;
+};
+
+// Raises DatabaseDamage "The database file '<path>' is damaged: <what>.".
 [[noreturn]] void RaiseDamaged(const std::string& path, const char* what);
 
 }  // namespace trovine

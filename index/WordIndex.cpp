@@ -13,6 +13,7 @@
 #include "Utils/TitleProgress.h"
 #include "Utils/UserInterface.h"
 #include "index/Archive.h"
+#include "index/JournaledFile.h"
 #include "index/WordMatch.h"
 
 namespace trovine {
@@ -31,23 +32,45 @@ constexpr std::size_t kSettingsLines = 3;
 }
 
 // Opens the item data file with the exclusive lock, creating it (and its folders) when
-// it does not exist. created tells whether it was made here.
-File OpenItemDataFile(const std::string& path, bool& created) {
+// it does not exist. An empty file is a database still to be made: whoever holds the
+// lock makes it, so two processes racing to create one database never both do, and
+// the one that loses is told the file is in use.
+File OpenItemDataFile(const std::string& path) {
+    constexpr int kFlags = O_RDWR | O_NOCTTY | O_CREAT;
     File file;
-    created = false;
-    if (file.Open(path, O_RDWR | O_NOCTTY, File::Lock::kExclusive)) {
+    if (file.Open(path, kFlags, File::Lock::kExclusive)) {
         return file;
     }
     int error = errno;
     if (error == ENOENT) {
         CreateDirectories(path);
-        if (file.Open(path, O_RDWR | O_NOCTTY | O_CREAT | O_EXCL, File::Lock::kExclusive)) {
-            created = true;
+        if (file.Open(path, kFlags, File::Lock::kExclusive)) {
             return file;
         }
         error = errno;
     }
     RaiseCannotOpenDatabase(path, error);
+}
+
+// A save writes the new word list file beside the old one and renames it over the old
+// one once the item data file is committed.
+std::string PendingWordListPath(const std::string& wordListPath) {
+    return wordListPath + "-new";
+}
+
+// Ends the word list part of a save that was interrupted: a pending word list belongs
+// to the state the item data file is in after recovery only when its save committed.
+void SettlePendingWordList(const std::string& wordListPath, bool rolledBack) {
+    const std::string pending = PendingWordListPath(wordListPath);
+    if (::access(pending.c_str(), F_OK) != 0) {
+        return;
+    }
+    if (rolledBack) {
+        ::unlink(pending.c_str());
+    } else if (::rename(pending.c_str(), wordListPath.c_str()) != 0) {
+        RaiseFileError(kWriteErrorText, wordListPath, errno);
+    }
+    SyncFolderOf(wordListPath);
 }
 
 // Creates path empty (or empties it).
@@ -104,26 +127,30 @@ std::unique_ptr<WordIndex> WordIndex::Open(const std::string& folderPath,
                                            const StorageFileWrapper& wrap) {
     const std::string folder = WithTrailingSlash(ToForwardSlashes(folderPath));
     const std::string itemPath = MakeFileName(folder, "Symbols", "Idx");
-    bool created = false;
-    File file = OpenItemDataFile(itemPath, created);
+    File file = OpenItemDataFile(itemPath);
     std::unique_ptr<StorageFile> storage =
         std::make_unique<LockedStorageFile>(std::move(file), itemPath);
     if (wrap) {
         storage = wrap(std::move(storage));
     }
-    std::unique_ptr<WordIndex> index(new WordIndex(folder, std::move(storage)));
-    try {
-        index->Load(created);
-    } catch (const MessageException&) {
-        // A database that failed while being created must not stay behind as an empty
-        // item data file, which would read as an illegal format from then on.
-        if (created && !index->IsModified()) {
-            index.reset();
-            ::unlink(itemPath.c_str());
-        }
-        throw;
+    // Whatever an interrupted save left is undone (or, past its commit, finished)
+    // before anything is read.
+    const std::string journalPath = JournalPath(itemPath);
+    const bool rolledBack = RecoverJournal(*storage, journalPath);
+    SettlePendingWordList(MakeFileName(folder, "Symbols", "txt"), rolledBack);
+    if (rolledBack) {
+        LogInfo(FormatText("The database '%s' was restored to its last completed save.",
+                           folder.c_str()));
     }
+    const bool created = storage->Length() == 0;
+    std::unique_ptr<WordIndex> index(
+        new WordIndex(folder, std::make_unique<JournaledFile>(std::move(storage), journalPath)));
+    index->Load(created);
     return index;
+}
+
+std::string WordIndex::JournalPath(const std::string& itemPath) {
+    return itemPath + "-journal";
 }
 
 // Passes everything to the item data file; a write that would land on the archived
@@ -158,7 +185,7 @@ private:
     StorageFile& file_;
 };
 
-WordIndex::WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile)
+WordIndex::WordIndex(std::string folderPath, std::unique_ptr<JournaledFile> itemFile)
     : folderPath_(std::move(folderPath)),
       itemPath_(MakeFileName(folderPath_, "Symbols", "Idx")),
       wordListPath_(MakeFileName(folderPath_, "Symbols", "txt")),
@@ -183,27 +210,59 @@ WordIndex::~WordIndex() {
 }
 
 void WordIndex::Load(bool created) {
-    if (created) {
-        items_->Reset();
-    } else {
-        items_->Load();
-    }
-    items_->CheckInvariants();
     modified_ = false;
     needsRescan_ = 0;
     wordListChanged_ = false;
     if (created) {
-        CreateEmptyFile(wordListPath_);
-        CreateEmptyFile(settingsPath_);
-        wildcards_ = kDefaultWildcards;
-        WriteSettings();
-        modified_ = true;
+        Create();
     } else {
-        LoadTables(items_->TablesOffset());
-        ReadSettings();
+        try {
+            items_->Load();
+            items_->CheckInvariants();
+            LoadTables(items_->TablesOffset());
+            ReadSettings();
+        } catch (const DatabaseDamage& damage) {
+            ReadSettings();
+            MarkDamaged(damage);
+        }
     }
+    itemFile_->SetTailStart(LastBlockOffset());
     wordList_.Open();
     enumerationPosition_ = 0;
+}
+
+void WordIndex::Create() {
+    items_->Reset();
+    CreateEmptyFile(wordListPath_);
+    // Settings left by a database whose first save never completed are the user's.
+    if (::access(settingsPath_.c_str(), F_OK) == 0) {
+        ReadSettings();
+    } else {
+        wildcards_ = kDefaultWildcards;
+        StoreSettings();
+    }
+    modified_ = true;
+}
+
+std::uint64_t WordIndex::LastBlockOffset() const {
+    const std::uint32_t blocks = items_->BlockCount();
+    return LinkedItemFile::kHeaderSize +
+           std::uint64_t{blocks > 0 ? blocks - 1 : 0} * LinkedItemFile::kBlockSize;
+}
+
+void WordIndex::MarkDamaged(const DatabaseDamage& damage) {
+    const std::string text =
+        damage.text() + "\nThe database is rebuilt by a full rescan of its directories.";
+    LogError(text);
+    ShowError(text);
+    needsRescan_ = 1;
+    WriteSettings();
+    Clear();
+}
+
+void WordIndex::RebuildDamaged(const DatabaseDamage& damage) {
+    MarkDamaged(damage);
+    FullRescanIfNeeded();
 }
 
 void WordIndex::LoadTables(std::uint64_t offset) {
@@ -304,7 +363,8 @@ WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
     end.records = out.Position();
     std::optional<WordListWriter> wordList;
     if (wordListChanged_) {
-        wordList.emplace(wordListPath_);
+        WriteStep("word list");
+        wordList.emplace(PendingWordListPath(wordListPath_));
     }
     if (archive_ != nullptr && !wordList) {
         // Only the tables change: the archived records are copied in runs.
@@ -323,9 +383,9 @@ WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
     end.end = out.Position();
     if (wordList) {
         wordList->Finish();
-        wordListChanged_ = false;
+        wordList->Sync();
+        end.wordListWritten = true;
     }
-    wordList_.Open();
     return end;
 }
 
@@ -344,6 +404,29 @@ void WordIndex::Save() {
     files_.KeepInMemory();
     items_->Flush();
     const TablesEnd end = StoreTables(offset);
+    ReopenArchive(end);
+    // Bytes past the tables, left by a longer state, go before the commit: the
+    // journal still holds them.
+    guardedFile_->Truncate(end.end);
+    itemFile_->Commit(end.end);
+    if (end.wordListWritten) {
+        CommitWordList();
+    }
+    wordList_.Open();
+    itemFile_->SetTailStart(LastBlockOffset());
+    modified_ = false;
+}
+
+void WordIndex::CommitWordList() {
+    WriteStep("word list commit");
+    if (::rename(PendingWordListPath(wordListPath_).c_str(), wordListPath_.c_str()) != 0) {
+        RaiseFileError(kWriteErrorText, wordListPath_, errno);
+    }
+    SyncFolderOf(wordListPath_);
+    wordListChanged_ = false;
+}
+
+void WordIndex::ReopenArchive(const TablesEnd& end) {
     if (archive_ != nullptr) {
         // The archive is now the new word table; the copy it was read from goes.
         const auto count = static_cast<std::uint32_t>(WordCount());
@@ -357,17 +440,23 @@ void WordIndex::Save() {
         addedWords_ = 0;
         addedWordBytes_ = 0;
     }
-    guardedFile_->Truncate(end.end);
-    modified_ = false;
 }
 
 void WordIndex::WriteSettings() {
-    File file;
-    OpenOrRaise(file, settingsPath_, O_WRONLY | O_NOCTTY);
+    {
+        // The settings file is rewritten, never made here: a missing one is an error.
+        File file;
+        OpenOrRaise(file, settingsPath_, O_WRONLY | O_NOCTTY);
+    }
+    StoreSettings();
+}
+
+void WordIndex::StoreSettings() {
     const std::string text = directories_ + "\r\n" + wildcards_ + "\r\n" +
                              (needsRescan_ != 0 ? kNeedsRescanMarker : "0") + "\r\n";
-    if (!file.WriteAt(0, text.data(), text.size()) ||
-        ::ftruncate(file.Descriptor(), static_cast<off_t>(text.size())) != 0) {
+    // Replaced whole, so that a crash never loses the directories and wildcards.
+    WriteStep("settings");
+    if (!WriteFileAtomic(settingsPath_, text)) {
         RaiseFileError(kWriteErrorText, settingsPath_, errno);
     }
 }
@@ -385,6 +474,13 @@ void WordIndex::ReadSettings() {
 }
 
 void WordIndex::Clear() {
+    if (needsRescan_ != 0) {
+        // The old state is of no use with a full rescan due: an interrupted rebuild
+        // leaves an empty database that rescans at its first lookup.
+        itemFile_->StartOver();
+    } else {
+        itemFile_->SetTailStart(0);
+    }
     files_.Clear();
     archive_.reset();
     items_->Reset();
@@ -448,8 +544,35 @@ void WordIndex::ScanDirectories(const std::string& directories, const std::strin
 }
 
 void WordIndex::RescanChanged() {
-    ScanDirectories(directories_, wildcards_);
-    Save();
+    if (needsRescan_ != 0) {
+        FullRescanIfNeeded();  // nothing less would do
+        return;
+    }
+    try {
+        ScanDirectories(directories_, wildcards_);
+        Save();
+    } catch (const DatabaseDamage& damage) {
+        RebuildDamaged(damage);
+    }
+}
+
+void WordIndex::CheckTables() {
+    FullRescanIfNeeded();
+    try {
+        if (archive_ != nullptr) {
+            archive_->Check();
+        }
+    } catch (const DatabaseDamage& damage) {
+        RebuildDamaged(damage);
+    }
+}
+
+void WordIndex::Abandon() {
+    items_->DropAll();
+    archive_.reset();
+    itemFile_->Rollback();
+    ::unlink(PendingWordListPath(wordListPath_).c_str());
+    modified_ = false;
 }
 
 bool WordIndex::IsListed(const Item& item, const ItemQuery& query) const {
@@ -465,6 +588,15 @@ bool WordIndex::IsListed(const Item& item, const ItemQuery& query) const {
 
 std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
     FullRescanIfNeeded();
+    try {
+        return CollectItems(query);
+    } catch (const DatabaseDamage& damage) {
+        RebuildDamaged(damage);
+        return CollectItems(query);
+    }
+}
+
+std::unique_ptr<ItemList> WordIndex::CollectItems(const ItemQuery& query) {
     auto list = std::make_unique<ItemList>();
     WordEntry entry;
     if (!FindWord(query.word, entry)) {
@@ -480,11 +612,10 @@ std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
         }
         if (item.link >= n) {
             // Links always point to older items; anything else is damage, and following
-            // it could loop. The items listed so far are valid.
-            LogError(
-                FormatText("The database file '%s' is damaged: item %u of '%s' links to item %u.",
-                           itemPath_.c_str(), n, query.word.c_str(), item.link));
-            break;
+            // it could loop.
+            RaiseDamaged(itemPath_, FormatText("item %u of '%s' links to item %u", n,
+                                               query.word.c_str(), item.link)
+                                        .c_str());
         }
         n = item.link;
     }

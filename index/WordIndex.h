@@ -13,6 +13,15 @@
 // of their own; a save streams the archive merged with them into the new tables. So
 // a scan of a few files into a large database never copies or parses all its words.
 //
+// Crash safety: a save is all or nothing. The item data file is written through a
+// rollback journal (JournaledFile), the word list file is written beside the old one
+// and renamed over it once the item data file is committed, and "Settings.txt" is
+// replaced whole. Opening a database first undoes (or, past its commit, finishes) a
+// save that a crash interrupted. A damaged database (DatabaseDamage, found when it
+// opens or when a lookup or scan reaches the damage) is logged, shown and rebuilt by
+// a full rescan of its directories; a lookup that met the damage is answered again
+// from the rebuilt database.
+//
 // Scanning seam: the index does not read source files itself. A scan driver
 // implements Scanner and installs it with InstallScanner; ScanFile and
 // ScanDirectories (and so full and changed-files rescans) delegate to it, passing the
@@ -29,6 +38,7 @@
 #include "index/Archive.h"
 #include "index/ArchivedWords.h"
 #include "index/FileTable.h"
+#include "index/JournaledFile.h"
 #include "index/LinkedItemFile.h"
 #include "index/StorageFile.h"
 #include "index/WordDatabase.h"
@@ -66,6 +76,8 @@ public:
     // item data file and returns the StorageFile the index uses (tests inject faults).
     static std::unique_ptr<WordIndex> Open(const std::string& folderPath,
                                            const StorageFileWrapper& wrap = {});
+    // The rollback journal of the item data file at itemPath.
+    static std::string JournalPath(const std::string& itemPath);
     // Saves; a failed save is logged and shown as an error, as the destructor cannot raise.
     ~WordIndex() override;
 
@@ -109,6 +121,12 @@ public:
     void PrefetchWord(const HashedWord& word) const { words_.Prefetch(word); }
     // When a full rescan is due: Clear, ScanDirectories, Save, then clear the mark.
     void FullRescanIfNeeded();
+    // Reads the whole word table once (after a full rescan that is due); a damaged one
+    // is rebuilt (see above).
+    void CheckTables();
+    // Undoes everything written since the last save, for a front end that stops an
+    // unfinished scan. REQUIRES: the index is destroyed next, without other calls.
+    void Abandon();
 
     // File table, for the scan driver. File numbers are 1-based.
     // The number of path, or 0 when it is not registered (or was retired).
@@ -135,15 +153,32 @@ public:
 private:
     class GuardedFile;
 
-    WordIndex(std::string folderPath, std::unique_ptr<StorageFile> itemFile);
+    WordIndex(std::string folderPath, std::unique_ptr<JournaledFile> itemFile);
     void Load(bool created);
+    // Sets up a new database: an empty one, with the settings left in its folder, or
+    // else the default settings.
+    void Create();
     void LoadTables(std::uint64_t offset);
+    // Where the last item block starts: the first byte a save that appends writes.
+    std::uint64_t LastBlockOffset() const;
+    // Reports the damage and empties the database with a full rescan marked.
+    void MarkDamaged(const DatabaseDamage& damage);
+    // MarkDamaged, then the full rescan.
+    void RebuildDamaged(const DatabaseDamage& damage);
     struct TablesEnd {
-        std::uint64_t records = 0;  // where the word records start
-        std::uint64_t end = 0;      // where the tables end
+        std::uint64_t records = 0;     // where the word records start
+        std::uint64_t end = 0;         // where the tables end
+        bool wordListWritten = false;  // a new word list file waits to be renamed
     };
-    // Writes the tables, and the word list file when it changed, at offset.
+    // Writes the tables at offset, and the new word list file beside the old one when
+    // the word list changed.
     TablesEnd StoreTables(std::uint64_t offset);
+    // After a save: the archive is read from the new tables.
+    void ReopenArchive(const TablesEnd& end);
+    // Puts the new word list file in the place of the old one.
+    void CommitWordList();
+    // Writes the settings file whole, creating it.
+    void StoreSettings();
     // Moves the archived words out of the way of a save that writes up to end.
     void SecureArchive(std::uint64_t end);
     // Calls visit(word, entry) for every word in word order.
@@ -157,6 +192,8 @@ private:
     // null for a new word.
     WordEntry* TouchWord(const HashedWord& word);
     bool IsListed(const Item& item, const ItemQuery& query) const;
+    // The listing of ListItems; raises DatabaseDamage for a damaged chain.
+    std::unique_ptr<ItemList> CollectItems(const ItemQuery& query);
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
 
@@ -164,7 +201,7 @@ private:
     std::string itemPath_;
     std::string wordListPath_;
     std::string settingsPath_;
-    std::unique_ptr<StorageFile> itemFile_;
+    std::unique_ptr<JournaledFile> itemFile_;
     // The item data file as the store and the tables writer see it.
     std::unique_ptr<GuardedFile> guardedFile_;
     FileTable files_;

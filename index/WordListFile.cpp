@@ -1,5 +1,7 @@
 #include "index/WordListFile.h"
 
+#include <unistd.h>
+
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
@@ -70,6 +72,12 @@ void WordListWriter::Finish() {
     }
     offset_ += buffer_.size();
     buffer_.clear();
+}
+
+void WordListWriter::Sync() {
+    if (::fdatasync(file_.Descriptor()) != 0) {
+        RaiseFileError(kWriteErrorText, path_, errno);
+    }
 }
 
 std::pair<std::string_view, CategoryFlags> SplitWordLine(std::string_view line) {

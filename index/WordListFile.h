@@ -29,6 +29,8 @@ public:
     void Add(std::string_view word, CategoryFlags flags);
     // Writes what is buffered; call it once, after the last word.
     void Finish();
+    // Flushes the file to disk; raises a write error.
+    void Sync();
 
 private:
     std::string path_;

@@ -44,22 +44,15 @@ bool CreateTemporaryBeside(const std::string& target, File& file, std::string& n
     return false;
 }
 
-// Flushes the folder holding path so that a rename into it survives a crash. Best effort:
-// the data itself is already on disk.
-void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    File directory;
-    if (directory.Open(folder, O_RDONLY | O_DIRECTORY)) {
-        ::fsync(directory.Descriptor());
-    }
-}
-
 }  // namespace
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -142,7 +135,18 @@ std::int64_t File::Length() const {
     return static_cast<std::int64_t>(status.st_size);
 }
 
-bool IsSharingViolation(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    File directory;
+    if (directory.Open(folder, O_RDONLY | O_DIRECTORY)) {
+        ::fsync(directory.Descriptor());
+    }
+}
+
+bool IsSharingViolation(int error) {
+    return error == EWOULDBLOCK || error == EAGAIN;
+}
 
 std::string SystemErrorText(int error, std::size_t maxLength) {
     std::string text = std::strerror(error);

@@ -13,7 +13,7 @@
 namespace trovine {
 
 class File {
-  public:
+public:
     enum class Lock { kNone, kExclusive };
 
     File() = default;
@@ -40,7 +40,7 @@ class File {
     // Current length in bytes, or -1 on failure.
     std::int64_t Length() const;
 
-  private:
+private:
     int fd_ = -1;
 };
 
@@ -49,6 +49,10 @@ bool IsSharingViolation(int error);
 
 // The system's description of an errno value (strerror), at most maxLength bytes.
 std::string SystemErrorText(int error, std::size_t maxLength = 500);
+
+// Flushes the folder holding path, so that a file created, renamed or deleted in it
+// stays so after a crash. Best effort: failures are ignored.
+void SyncFolderOf(const std::string& path);
 
 // Replaces the file at path with bytes so that a crash or a full disk never leaves a
 // half-written file: the bytes go to a temporary file in the same folder, which is

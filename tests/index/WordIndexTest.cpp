@@ -13,16 +13,20 @@
 #include "index/WordIndex.h"
 #include "tests/index/IndexTestSupport.h"
 #include "tests/support/MessageOf.h"
+#include "tests/support/RecordingUserInterface.h"
 #include "tests/support/TempDir.h"
 
 namespace trovine {
 namespace {
 
 using testing::Bytes;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::Eq;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::IsolatedEnvironment;
+using testing::RecordingUserInterface;
 using testing::TempDir;
 
 constexpr std::size_t kTablesOffset = 20 + 81920;
@@ -137,12 +141,23 @@ TEST_F(WordIndexTest, NewDatabaseIsCreatedAndSavedInItsLayout) {
                          .str());
 }
 
-TEST_F(WordIndexTest, DatabaseThatCannotBeCreatedLeavesNoItemFileBehind) {
+// An empty item data file is a database whose making was cut short (or failed): the
+// next opener makes it, with the settings already in the folder when there are some.
+TEST_F(WordIndexTest, DatabaseWhoseMakingWasCutShortIsMadeAtTheNextOpen) {
     ::mkdir((dir_ / "db").c_str(), 0755);
     ::mkdir((dir_ / "db/Settings.txt").c_str(), 0755);  // in the way of the settings file
-    EXPECT_THAT(MessageOf([&] { Open(); }),
-                HasSubstr("Cannot open file '" + dir_ / "db/Settings.txt"));
-    EXPECT_FALSE(FileExists(dir_ / "db/Symbols.Idx"));
+    EXPECT_THAT(MessageOf([&] { Open(); }), HasSubstr("Settings.txt"));
+    ::rmdir((dir_ / "db/Settings.txt").c_str());
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_EQ(dir_.Read("db/Settings.txt"), kNewSettings);
+
+    TempDir dir;
+    WriteDatabase(dir, "", "stale\t1\r\n", "/src\r\n*.c\r\nneedsReScan\r\n");
+    FakeScanner scanner;
+    auto db = WordIndex::Open(dir / "db");
+    EXPECT_EQ(db->GetDirectories(), "/src");
+    EXPECT_THAT(Enumerate(*db, "", 7), ElementsAre("fresh"));
+    EXPECT_THAT(scanner.calls, ElementsAre("/src|*.c"));
 }
 
 TEST_F(WordIndexTest, TablesAndWordListAreSavedByteForByte) {
@@ -442,7 +457,11 @@ TEST_F(WordIndexTest, SecondOpenerIsRefusedWhileTheDatabaseIsOpen) {
                   "'\nPossibly the file is already used by an other application.\n\n");
 }
 
-TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
+// A damaged database is reported and rebuilt from its directories wherever the damage
+// shows: when it opens, at a lookup (which reads the words up to the one sought), at a
+// changed-files rescan, or when its tables are checked. The lookup then answers from
+// the rebuilt database.
+TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
     const std::string valid = ItemFile({{1, 1, 0}}, Tables({{"w", 1, 1}}));
     struct Case {
         const char* name;
@@ -450,7 +469,6 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"empty file", "", "Illegal file format"},
         {"short header", valid.substr(0, 12), "Illegal file format"},
         {"wrong record size",
          Bytes().U32(0x10000).U32(4096).U32(20).U32(1).U32(1).Text(valid.substr(20)),
@@ -475,32 +493,35 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
          "is damaged"},
         {"a word twice", ItemFile({{1, 1, 0}}, Tables({{"a", 1, 1}, {"a", 1, 1}})), "is damaged"},
     };
-    // Damage in the word table shows where the words are first needed: a lookup (which
-    // reads up to the word sought), a scan's first item, a save. It is never written over.
     struct Use {
         const char* name;
         std::function<void(WordIndex&)> run;
     };
     const std::vector<Use> uses = {
         {"lookup", [](WordIndex& index) { index.ListCodeItemsOf("zz", false); }},
-        {"scan",
-         [](WordIndex& index) {
-             index.AddItem("zz", ItemRecord{1, 1, 0, FlagCode});
-         }},
-        {"save",
-         [](WordIndex& index) {
-             index.SetModified();
-             index.Save();
-         }},
+        {"changed-files rescan", [](WordIndex& index) { index.RescanChanged(); }},
+        {"check", [](WordIndex& index) { index.CheckTables(); }},
     };
     for (const Case& c : cases) {
         for (const Use& use : uses) {
             TempDir dir;
-            WriteDatabase(dir, c.itemFile);
-            EXPECT_THAT(MessageOf([&] { use.run(*WordIndex::Open(dir / "db")); }),
-                        HasSubstr(c.message))
-                << c.name << ", " << use.name;
-            EXPECT_EQ(dir.Read("db/Symbols.Idx"), c.itemFile) << c.name << ", " << use.name;
+            WriteDatabase(dir, c.itemFile, "", "/src\r\n*.c\r\n0\r\n");
+            RecordingUserInterface ui;
+            FakeScanner scanner;
+            {
+                auto db = WordIndex::Open(dir / "db");
+                use.run(*db);
+                EXPECT_THAT(Paths(*db->ListCodeItemsOf("fresh", false)), ElementsAre("scanned.c"))
+                    << c.name << ", " << use.name;
+            }
+            ASSERT_EQ(ui.errors.size(), 1u) << c.name << ", " << use.name;
+            EXPECT_THAT(ui.errors[0], HasSubstr(c.message)) << c.name << ", " << use.name;
+            EXPECT_THAT(ui.errors[0],
+                        HasSubstr("The database is rebuilt by a full rescan of its directories."));
+            EXPECT_THAT(scanner.calls, Each(Eq("/src|*.c"))) << c.name << ", " << use.name;
+            EXPECT_EQ(dir.Read("db/Settings.txt"), "/src\r\n*.c\r\n0\r\n");
+            auto reopened = WordIndex::Open(dir / "db");
+            EXPECT_THAT(Enumerate(*reopened, "", 7), ElementsAre("fresh"));
         }
     }
     TempDir dir;
@@ -512,7 +533,9 @@ TEST_F(WordIndexTest, DamagedDatabasesRaiseAClearMessage) {
     EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr("Settings.txt'\n\n"));
 }
 
-TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
+// A chain that links to itself or forward is damage: the listing is never cut short
+// and given as complete, but answered from the rebuilt database.
+TEST_F(WordIndexTest, DamagedItemChainsAreRebuilt) {
     // Items: 1 a.c; 2 links to itself; 3 -> 1; 4 in file 9 (none) -> 3; 5 links forward to 6.
     const std::string itemFile =
         ItemFile({{1, 1 | 0x80, 0},
@@ -522,12 +545,23 @@ TEST_F(WordIndexTest, DamagedItemChainsListWhatIsValid) {
                   {1, 1 | 0x80, 6},
                   {2, 1 | 0x80, 0}},
                  Tables({{"cycle", 2, 1}, {"forward", 5, 1}, {"lost", 4, 1}}));
-    WriteDatabase(dir_, itemFile, "cycle\t1\r\nforward\t1\r\nlost\t1\r\n");
-    auto db = Open();
-    EXPECT_THAT(Paths(*db->ListCodeItemsOf("cycle", false)), ElementsAre("b.c"));
-    EXPECT_THAT(Paths(*db->ListCodeItemsOf("forward", false)), ElementsAre("a.c"));
-    EXPECT_THAT(Paths(*db->ListCodeItemsOf("lost", false)), ElementsAre("b.c", "a.c"));
-    EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("is damaged: item 2 of 'cycle' links to item 2"));
+    struct Case {
+        const char* word;
+        const char* damage;
+    };
+    for (const Case& c : {Case{"cycle", "item 2 of 'cycle' links to item 2"},
+                          Case{"forward", "item 5 of 'forward' links to item 6"}}) {
+        TempDir dir;
+        WriteDatabase(dir, itemFile, "cycle\t1\r\nforward\t1\r\nlost\t1\r\n");
+        RecordingUserInterface ui;
+        FakeScanner scanner;
+        auto db = WordIndex::Open(dir / "db");
+        EXPECT_THAT(Paths(*db->ListCodeItemsOf("lost", false)), ElementsAre("b.c", "a.c"));
+        EXPECT_THAT(*db->ListCodeItemsOf(c.word, false), IsEmpty()) << c.word;
+        ASSERT_EQ(ui.errors.size(), 1u) << c.word;
+        EXPECT_THAT(ui.errors[0], HasSubstr(c.damage));
+        EXPECT_THAT(Paths(*db->ListCodeItemsOf("fresh", false)), ElementsAre("scanned.c"));
+    }
 }
 
 // A scan into a reopened database keeps its words archived and merges the words it
