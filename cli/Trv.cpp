@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/FileUtil.h"
+#include "Utils/Interrupt.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
@@ -35,6 +37,8 @@ namespace trovine {
 namespace {
 
 enum ExitStatus : int { kFound = 0, kNothingFound = 1, kError = 2 };
+// A run stopped by a signal exits as the shells report a death by it.
+constexpr int kSignalStatusBase = 128;
 
 constexpr std::uint32_t kProgressIntervalMs = 100;
 
@@ -179,6 +183,40 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::uint32_t lastShown_ = 0;
     bool shown_ = false;
+};
+
+// Ctrl+C and SIGTERM. While a scan runs they ask it to stop, so that it is abandoned
+// cleanly (a second signal ends the process at once: the database's journal still
+// undoes the scan when it opens next). Any other time they end the process at once,
+// which costs nothing: lookups write nothing.
+volatile std::sig_atomic_t scanRunning = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    if (scanRunning != 0) {
+        RequestInterrupt(signal);
+        return;
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// Marks the scope of work that may scan.
+class ScanScope {
+public:
+    ScanScope() { scanRunning = 1; }
+    ~ScanScope() { scanRunning = 0; }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
 };
 
 // The database's settings file keeps each setting on one line: a line break inside a
@@ -408,6 +446,7 @@ std::string FileSizeLine(const std::string& folder, const char* name) {
 }
 
 int RunStats(WordIndex& index, Output& out) {
+    index.CheckTables();
     std::vector<std::string> files;
     index.GetFiles(files);
     const auto retired = static_cast<std::size_t>(
@@ -559,28 +598,53 @@ The manual is doc/trv.md.)");
             ~Uninstall() { InstallScanner(nullptr); }
         } uninstall;
 
+        InstallStopSignals();
         const std::unique_ptr<WordIndex> database =
             WordIndex::Open(ResolveDatabasePath(options.database));
         Output out;
+        const auto run = [&]() -> int {
+            if (*index) {
+                return RunIndex(*database, driver, options);
+            }
+            if (*config) {
+                return RunConfig(*database, options, out);
+            }
+            if (*scan) {
+                return RunScan(*database, driver, options);
+            }
+            if (*words) {
+                return RunWords(*database, options, out);
+            }
+            if (*files) {
+                return RunFiles(*database, options, out);
+            }
+            if (*items) {
+                return RunItems(*database, options, out);
+            }
+            if (*calls) {
+                return RunCalls(*database, options, out);
+            }
+            if (*classDefinition) {
+                return RunClass(*database, options, out);
+            }
+            return RunStats(*database, out);
+        };
         int status = kFound;
-        if (*index) {
-            status = RunIndex(*database, driver, options);
-        } else if (*config) {
-            status = RunConfig(*database, options, out);
-        } else if (*scan) {
-            status = RunScan(*database, driver, options);
-        } else if (*words) {
-            status = RunWords(*database, options, out);
-        } else if (*files) {
-            status = RunFiles(*database, options, out);
-        } else if (*items) {
-            status = RunItems(*database, options, out);
-        } else if (*calls) {
-            status = RunCalls(*database, options, out);
-        } else if (*classDefinition) {
-            status = RunClass(*database, options, out);
-        } else if (*stats) {
-            status = RunStats(*database, out);
+        try {
+            // Every command but config may scan: index and scan do, and a lookup runs a
+            // full rescan that is due.
+            const bool mayScan = *index || *scan || (database->NeedsRescan() && !*config);
+            std::optional<ScanScope> scope;
+            if (mayScan) {
+                scope.emplace();
+            }
+            status = run();
+        } catch (const Interrupted&) {
+            database->Abandon();
+            PrintError(
+                "Interrupted: the scan was abandoned, and the database keeps its last "
+                "completed save.");
+            return kSignalStatusBase + InterruptReason();
         }
         // Saved and written out here so that a failure reaches the exit status.
         database->Save();

@@ -14,6 +14,8 @@ constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kRecordHeaderSize = 24;
 constexpr std::uint64_t kKindRanges = 0;
 constexpr std::uint64_t kKindStartOver = 1;
+// The item data file's header, which every save may rewrite.
+constexpr std::uint64_t kDataHeaderSize = 20;
 // Records are copied through a buffer of this size.
 constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
@@ -114,6 +116,9 @@ bool ApplyJournal(const File& journal, const std::string& path, StorageFile& dat
     if (GetU64(header + 24) != HeaderCheck(committed, kind)) {
         return false;
     }
+    if (kind == kKindStartOver) {
+        return true;  // the file is emptied: its old bytes do not matter
+    }
     std::vector<char> bytes;
     for (std::uint64_t at = kHeaderSize;;) {
         unsigned char record[kRecordHeaderSize];
@@ -199,10 +204,15 @@ void JournaledFile::Truncate(std::uint64_t length) {
 }
 
 void JournaledFile::StartOver() {
-    if (!journal_.IsOpen()) {
-        OpenJournal(kKindStartOver);
-        SyncJournal();
+    if (startedOver_) {
+        return;
     }
+    if (journal_.IsOpen()) {
+        WriteHeader(kKindStartOver);  // the records written so far no longer count
+    } else {
+        OpenJournal(kKindStartOver);
+    }
+    SyncJournal();
     startedOver_ = true;
 }
 
@@ -234,67 +244,74 @@ void JournaledFile::Rollback() {
     startedOver_ = false;
 }
 
-bool JournaledFile::IsPreserved(std::uint64_t begin, std::uint64_t end) const {
-    return std::any_of(preserved_.begin(), preserved_.end(), [&](const auto& range) {
-        return range.first <= begin && end <= range.second;
-    });
-}
-
 void JournaledFile::Preserve(std::uint64_t begin, std::uint64_t end) {
-    end = std::min(end, committed_);
-    if (begin >= end || startedOver_ || IsPreserved(begin, end)) {
+    if (startedOver_) {
         return;
     }
+    bool appended = false;
     if (!journal_.IsOpen()) {
+        // Every write opens the journal, also one past the committed bytes: its
+        // presence tells that a save did not complete.
         OpenJournal(kKindRanges);
-        // The first record takes the whole tail and the header, where saves write.
-        const std::uint64_t tail = std::min(begin, std::min(tailStart_, committed_));
-        const std::uint64_t header = std::min<std::uint64_t>(tail, 20);
-        if (header > 0) {
-            AppendRecord(0, header);
-        }
-        if (tail < committed_) {
-            AppendRecord(tail, committed_);
-        }
+        // The first records take the header and the whole tail, where saves write.
+        const std::uint64_t tail = std::min({begin, tailStart_, committed_});
+        AppendRecord(0, std::min<std::uint64_t>(tail, kDataHeaderSize));
+        AppendRecord(tail, committed_);
+        appended = true;
     }
-    // Anything before the tail: each gap of [begin, end) not journaled yet.
+    // Each gap of the committed part of [begin, end) not journaled yet.
+    end = std::min(end, committed_);
     std::uint64_t at = begin;
     for (const auto& [first, last] : std::vector(preserved_)) {
+        if (at >= end) {
+            break;
+        }
         if (last <= at || first >= end) {
             continue;
         }
         if (first > at) {
             AppendRecord(at, first);
+            appended = true;
         }
         at = std::max(at, last);
     }
     if (at < end) {
         AppendRecord(at, end);
+        appended = true;
     }
-    SyncJournal();
+    if (appended) {
+        SyncJournal();
+    }
 }
 
 void JournaledFile::OpenJournal(std::uint64_t kind) {
     if (!journal_.Open(journalPath_, O_RDWR | O_NOCTTY | O_CREAT | O_TRUNC)) {
         RaiseFileError("Cannot open file '%s'\n\n%s", journalPath_, errno);
     }
-    unsigned char header[kHeaderSize];
-    std::memcpy(header, kMagic, sizeof kMagic);
-    PutU64(header + 8, committed_);
-    PutU64(header + 16, kind);
-    PutU64(header + 24, HeaderCheck(committed_, kind));
     try {
-        WriteJournal(journal_, journalPath_, 0, header, sizeof header);
+        WriteHeader(kind);
     } catch (...) {
         journal_.Close();
         ::unlink(journalPath_.c_str());
         throw;
     }
-    journalEnd_ = sizeof header;
+    journalEnd_ = kHeaderSize;
     SyncFolderOf(journalPath_);
 }
 
+void JournaledFile::WriteHeader(std::uint64_t kind) {
+    unsigned char header[kHeaderSize];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    PutU64(header + 8, committed_);
+    PutU64(header + 16, kind);
+    PutU64(header + 24, HeaderCheck(committed_, kind));
+    WriteJournal(journal_, journalPath_, 0, header, sizeof header);
+}
+
 void JournaledFile::AppendRecord(std::uint64_t begin, std::uint64_t end) {
+    if (begin >= end) {
+        return;
+    }
     const std::uint64_t size = end - begin;
     std::vector<char> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kCopyChunk)));
     Check check;

@@ -68,11 +68,12 @@ public:
     void Sync() override { data_->Sync(); }
 
 private:
-    // Journals the committed bytes of [begin, end) not journaled yet.
+    // Opens the journal when it is not open, and journals the committed bytes of
+    // [begin, end) not journaled yet.
     void Preserve(std::uint64_t begin, std::uint64_t end);
     void OpenJournal(std::uint64_t kind);
+    void WriteHeader(std::uint64_t kind);
     void AppendRecord(std::uint64_t begin, std::uint64_t end);
-    bool IsPreserved(std::uint64_t begin, std::uint64_t end) const;
     void SyncJournal();
 
     std::unique_ptr<StorageFile> data_;

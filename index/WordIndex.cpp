@@ -557,7 +557,6 @@ void WordIndex::RescanChanged() {
 }
 
 void WordIndex::CheckTables() {
-    FullRescanIfNeeded();
     try {
         if (archive_ != nullptr) {
             archive_->Check();

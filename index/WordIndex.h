@@ -121,8 +121,7 @@ public:
     void PrefetchWord(const HashedWord& word) const { words_.Prefetch(word); }
     // When a full rescan is due: Clear, ScanDirectories, Save, then clear the mark.
     void FullRescanIfNeeded();
-    // Reads the whole word table once (after a full rescan that is due); a damaged one
-    // is rebuilt (see above).
+    // Reads the whole word table once; a damaged one is rebuilt (see above).
     void CheckTables();
     // Undoes everything written since the last save, for a front end that stops an
     // unfinished scan. REQUIRES: the index is destroyed next, without other calls.

@@ -12,6 +12,7 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/FileUtil.h"
+#include "Utils/Interrupt.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/TitleProgress.h"
@@ -371,11 +372,13 @@ public:
 
 protected:
     int EnterDirectory(const std::string& directory) override {
+        RaiseIfInterrupted();
         directory_ = directory;
         Notify();
         return 0;
     }
     int VisitFile(const std::string& path, const DirectoryEntry& entry) override {
+        RaiseIfInterrupted();
         TitleProgressTick();
         session_.Visit(path, entry.modificationTime);
         Notify();

@@ -8,7 +8,8 @@
 // read whole and split into words by its language handler, and one item per distinct
 // word is added with the OR of the word's flags in the file. Failures never stop a
 // scan: each failed file, and each folder that could not be listed, gives one
-// "Error: " line in the log.
+// "Error: " line in the log. A requested interrupt (Utils/Interrupt.h) stops the walk
+// before its next folder or file and raises Interrupted; the caller abandons the scan.
 //
 // Threads: reading and splitting files may run on worker threads, and the walk lists
 // directories ahead on one thread fewer (the walking thread lists too). Threads start
