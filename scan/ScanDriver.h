@@ -10,6 +10,15 @@
 // scan: each failed file, and each folder that could not be listed, gives one
 // "Error: " line in the log.
 //
+// Room: the file table and the item store of a database are bounded, and every changed
+// file takes a new number and new items. A changed file's number is retired only when a
+// new one is free, so a full table never loses a file. A file that finds no room is
+// left out: its old entry stays as it was, and a new one stays unscanned, so a later
+// rescan tries it again. When a scan leaves files out and a full rescan would make room
+// for them (it frees the entries of changed and removed files), the scan turns into one:
+// the index is cleared and every root scanned again, numbering the files from 1. Files
+// that do not fit even then are logged and counted in ScanCounts::leftOut.
+//
 // Threads: reading and splitting files may run on worker threads, and the walk lists
 // directories ahead on one thread fewer (the walking thread lists too). Threads start
 // only when there is work for them, so a rescan that finds nothing changed reads no
@@ -25,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/SourceScanner.h"
 #include "index/WordIndex.h"
@@ -41,6 +51,9 @@ struct ScanCounts {
     std::size_t visited = 0;  // files selected by the walk
     std::size_t scanned = 0;  // files read and split into words
     std::size_t failed = 0;   // files whose scan failed (read, handler or table errors)
+    // Files of failed that are not in the index, or only with their old text, because
+    // the database had no room for them.
+    std::size_t leftOut = 0;
 };
 
 // Told about the progress of a scan, on the scanning thread.
@@ -61,10 +74,13 @@ public:
     ScanDriver& operator=(const ScanDriver&) = delete;
 
     // Stops at the first empty entry of the directory list; does nothing when either
-    // list is empty. Logs "Scanning done." at the end. Does not save.
+    // list is empty. Logs "Scanning done." at the end. Does not save. Turns into a full
+    // rescan of the directories when that makes room for files left out.
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override;
-    // Scans one file (on the calling thread); a failure raises its message.
+    // Scans one file (on the calling thread); a failure raises its message. When the
+    // file finds no room and a full rescan of the database's directories makes room,
+    // that rescan runs first.
     void ScanFile(WordIndex& index, const std::string& path) override;
 
     // REQUIRES: observer outlives the scans it watches; nullptr removes it.
@@ -77,8 +93,22 @@ public:
     static unsigned DefaultWorkerThreads();
 
 private:
+    class Census;
     class Session;
     class Visitor;
+
+    // Scans every root of directories into index and logs their failures, except the
+    // files left out, which census keeps.
+    void ScanRoots(WordIndex& index, const std::string& directories, const std::string& wildcards,
+                   Census& census);
+    // Logs why, clears index and scans the directories again; the counts restart from
+    // before. Returns what the new scan left out.
+    Census RescanAll(WordIndex& index, const std::string& directories, const std::string& wildcards,
+                     const Census& stopped, const ScanCounts& before);
+    // Logs the files left out, then "Scanning done.".
+    static void Finish(const Census& census);
+    // Visits the one file path; returns its failures.
+    std::vector<std::string> ScanOne(WordIndex& index, const std::string& path, Census& census);
 
     HandlerFactory factory_;
     unsigned workerThreads_;
