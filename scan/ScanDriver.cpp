@@ -513,8 +513,8 @@ void ScanDriver::ScanRoots(WordIndex& index, const std::string& directories,
 ScanDriver::Census ScanDriver::RescanAll(WordIndex& index, const std::string& directories,
                                          const std::string& wildcards, const Census& stopped,
                                          const ScanCounts& before) {
-    LogInfo(FormatText("The database '%s' has no room for %zu more files: all files are "
-                       "scanned again and numbered anew.",
+    LogInfo(FormatText("The database '%s' has no room left for all its files (%zu did not "
+                       "fit): all files are scanned again and numbered anew.",
                        index.GetDatabasePath().c_str(), stopped.LeftOut().size()),
             true);
     counts_ = before;

@@ -293,6 +293,180 @@ TEST(ScanDriver, ScanFileRaisesTheFailure) {
     EXPECT_EQ(FilesOf(*index, "x"), (Strings{tree.Path("a.cpp")}));
 }
 
+// How often the log says that a scan turned into a full rescan for want of room.
+std::size_t FullRescansLogged() {
+    const std::string log = LogText();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("all files are scanned again"); at != std::string::npos;
+         at = log.find("all files are scanned again", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Every file of a tree whose files all change between changed-files rescans: each
+// rescan takes a new number per file, so a lowered file table runs out at every second.
+TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        constexpr int kFiles = 120;
+        Files files;
+        for (int f = 0; f < kFiles; ++f) {
+            files.emplace_back("d" + std::to_string(f % 7) + "/f" + std::to_string(f) + ".cpp",
+                               "common only" + std::to_string(f));
+        }
+        Tree tree(files);
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        index->SetMaxFiles(300);
+        ScanDriver driver(FakeHandler::Create, workers);
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            for (const auto& [name, text] : files) {
+                tree.Put(name, text + " round" + std::to_string(round), 1000 + round);
+            }
+            driver.ResetCounts();
+            driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+            EXPECT_EQ(FilesOf(*index, "common").size(), std::size_t{kFiles});
+            EXPECT_EQ(FilesOf(*index, "round" + std::to_string(round)).size(), std::size_t{kFiles});
+            EXPECT_EQ(driver.Counts().leftOut, 0u);
+            EXPECT_EQ(driver.Counts().scanned, std::size_t{kFiles})
+                << "the counts are those of the full rescan";
+        }
+        EXPECT_EQ(FullRescansLogged(), 2u) << "at the second and the fourth rescan";
+
+        // The renumbered database is the one a full rescan makes.
+        index->Save();
+        const auto fresh = WordIndex::Open(env.dir() / "fresh/");
+        driver.ScanDirectories(*fresh, tree.Root(), "*.cpp");
+        fresh->Save();
+        EXPECT_EQ(env.dir().Read("db/Symbols.Idx"), env.dir().Read("fresh/Symbols.Idx"));
+        EXPECT_EQ(env.dir().Read("db/Symbols.txt"), env.dir().Read("fresh/Symbols.txt"));
+    }
+}
+
+// A file table of 10 entries under a tree of 12 files: what does not fit is left out
+// and counted; a full rescan runs only when it makes room.
+TEST(ScanDriver, FilesBeyondTheFileTableAreLeftOutAndCounted) {
+    IsolatedEnvironment env;
+    Files files;
+    for (int f = 0; f < 12; ++f) {
+        files.emplace_back("f" + std::to_string(f / 10) + std::to_string(f % 10) + ".c", "common");
+    }
+    Tree tree(files);
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    index->SetMaxFiles(10);
+    ScanDriver driver(FakeHandler::Create, 2);
+    const auto rescan = [&] {
+        driver.ResetCounts();
+        driver.ScanDirectories(*index, tree.Root(), "*.c");
+    };
+    std::vector<std::string> firstTen;
+    for (int f = 0; f < 10; ++f) {
+        firstTen.push_back(tree.Path(files[f].first));
+    }
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        std::size_t leftOut;
+        std::size_t fullRescans;  // logged so far
+        std::size_t listed;       // files listed for "common"
+    } steps[] = {
+        {"the first scan", [] {}, 2, 0, 10},
+        {"nothing changed: nothing to gain", [] {}, 2, 0, 10},
+        {"a changed file is renumbered by a full rescan",
+         [&] { tree.Put(files[3].first, "common changed", 2000); }, 2, 1, 10},
+        {"removed files make room",
+         [&] {
+             for (int f = 0; f < 3; ++f) {
+                 std::filesystem::remove(tree.Path(files[f].first));
+             }
+         },
+         0, 2, 9},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change();
+        rescan();
+        EXPECT_EQ(driver.Counts().leftOut, step.leftOut);
+        EXPECT_EQ(driver.Counts().failed, step.leftOut);
+        EXPECT_EQ(FullRescansLogged(), step.fullRescans);
+        EXPECT_EQ(FilesOf(*index, "common").size(), step.listed);
+        EXPECT_LE(index->FileCount(), 10u);
+    }
+    EXPECT_EQ(FilesOf(*index, "changed"), (Strings{tree.Path(files[3].first)}));
+    EXPECT_THAT(LogText(),
+                ::testing::HasSubstr("Error: Cannot add the file '" + tree.Path(files[11].first) +
+                                     "' to the database: it holds at most 10 files.\n"));
+}
+
+TEST(ScanDriver, ScanFileRenumbersTheDatabaseWhenTheNumbersRunOut) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "alpha"}, {"b.cpp", "beta"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    index->SetDirectories(tree.Root());
+    index->SetWildcards("*.cpp");
+    index->SetMaxFiles(3);
+    ScanDriver driver(FakeHandler::Create);
+    InstallScanner(&driver);
+    struct Uninstall {
+        ~Uninstall() { InstallScanner(nullptr); }
+    } uninstall;
+    index->FullRescanIfNeeded();
+    tree.Put("a.cpp", "alpha two", 2000);
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    EXPECT_EQ(FileTable(*index), (Strings{"", tree.Path("b.cpp"), tree.Path("a.cpp")}));
+
+    tree.Put("a.cpp", "alpha three", 3000);
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    EXPECT_EQ(FileTable(*index), (Strings{tree.Path("a.cpp"), tree.Path("b.cpp")}));
+    EXPECT_EQ(FilesOf(*index, "three"), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(FullRescansLogged(), 1u);
+}
+
+// An item store of one block (4096 items, the sentinel included).
+TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
+    IsolatedEnvironment env;
+    const auto words = [](const char* prefix, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += prefix + std::to_string(i) + " ";
+        }
+        return text;
+    };
+    Tree tree(Files{{"a.cpp", words("a", 3000)}, {"b.cpp", words("b", 2000)}, {"c.cpp", "c"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    index->SetMaxBlocks(1);
+    ScanDriver driver(FakeHandler::Create);
+
+    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    EXPECT_EQ(driver.Counts().leftOut, 1u);
+    EXPECT_TRUE(FilesOf(*index, "b0").empty());
+    EXPECT_EQ(FilesOf(*index, "c"), (Strings{tree.Path("c.cpp")}));
+    EXPECT_EQ(index->FileTime(index->FileNumber(tree.Path("b.cpp"))), 0u) << "not scanned";
+    EXPECT_THAT(LogText(),
+                ::testing::HasSubstr("Error: Cannot add the file '" + tree.Path("b.cpp") +
+                                     "' to the database: File size limit exceeded\n"));
+
+    driver.ResetCounts();
+    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    EXPECT_EQ(driver.Counts().scanned, 1u) << "retried";
+    EXPECT_EQ(driver.Counts().leftOut, 1u);
+    EXPECT_EQ(FullRescansLogged(), 0u) << "a full rescan frees nothing";
+
+    // A changed file takes new items; the full rescan drops the old ones.
+    std::filesystem::remove(tree.Path("b.cpp"));
+    tree.Put("a.cpp", words("a", 2500), 2000);
+    driver.ResetCounts();
+    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    EXPECT_EQ(driver.Counts().leftOut, 0u);
+    EXPECT_EQ(FullRescansLogged(), 1u);
+    EXPECT_EQ(FilesOf(*index, "a2499"), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(index->Items().ItemCount(), 2502u);
+}
+
 // A tree of many files with overlapping words, a changed-files rescan, failures and a
 // file selected twice: worker threads must give the bytes one thread gives.
 TEST(ScanDriver, WorkerThreadsWriteTheSameDatabaseAsOneThread) {
