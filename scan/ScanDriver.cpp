@@ -471,7 +471,10 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
     const ScanCounts before = counts_;
     Census census;
     ScanRoots(index, directories, wildcards, census);
-    if (census.FullRescanHelps(index)) {
+    // Only a scan of the database's own directories may turn into a full rescan: one of
+    // other directories would drop the files of the database's own.
+    if (census.FullRescanHelps(index) && directories == index.GetDirectories() &&
+        wildcards == index.GetWildcards()) {
         census = RescanAll(index, directories, wildcards, census, before);
     }
     Finish(census);

@@ -14,10 +14,11 @@
 // file takes a new number and new items. A changed file's number is retired only when a
 // new one is free, so a full table never loses a file. A file that finds no room is
 // left out: its old entry stays as it was, and a new one stays unscanned, so a later
-// rescan tries it again. When a scan leaves files out and a full rescan would make room
-// for them (it frees the entries of changed and removed files), the scan turns into one:
-// the index is cleared and every root scanned again, numbering the files from 1. Files
-// that do not fit even then are logged and counted in ScanCounts::leftOut.
+// rescan tries it again. When a scan of the database's own directories leaves files out
+// and a full rescan would make room for them (it frees the entries of changed and
+// removed files), the scan turns into one: the index is cleared and every root scanned
+// again, numbering the files from 1. Files that do not fit even then are logged and
+// counted in ScanCounts::leftOut.
 //
 // Threads: reading and splitting files may run on worker threads, and the walk lists
 // directories ahead on one thread fewer (the walking thread lists too). Threads start
@@ -74,8 +75,9 @@ public:
     ScanDriver& operator=(const ScanDriver&) = delete;
 
     // Stops at the first empty entry of the directory list; does nothing when either
-    // list is empty. Logs "Scanning done." at the end. Does not save. Turns into a full
-    // rescan of the directories when that makes room for files left out.
+    // list is empty. Logs "Scanning done." at the end. Does not save. A scan of the
+    // database's own directories and wildcards turns into a full rescan when that makes
+    // room for files left out.
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override;
     // Scans one file (on the calling thread); a failure raises its message. When the

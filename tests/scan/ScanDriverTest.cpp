@@ -304,6 +304,25 @@ std::size_t FullRescansLogged() {
     return count;
 }
 
+// Installs a scanner for the life of a test.
+class ScopedScanner {
+public:
+    explicit ScopedScanner(Scanner& scanner) { InstallScanner(&scanner); }
+    ~ScopedScanner() { InstallScanner(nullptr); }
+    ScopedScanner(const ScopedScanner&) = delete;
+    ScopedScanner& operator=(const ScopedScanner&) = delete;
+};
+
+// The database in folder, whose own directories and wildcards are tree's root and
+// wildcards; a full rescan is due.
+std::unique_ptr<WordIndex> OpenFor(const Tree& tree, const std::string& folder,
+                                   const std::string& wildcards) {
+    auto index = WordIndex::Open(folder);
+    index->SetDirectories(tree.Root());
+    index->SetWildcards(wildcards);
+    return index;
+}
+
 // Every file of a tree whose files all change between changed-files rescans: each
 // rescan takes a new number per file, so a lowered file table runs out at every second.
 TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
@@ -317,10 +336,11 @@ TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
                                "common only" + std::to_string(f));
         }
         Tree tree(files);
-        const auto index = WordIndex::Open(env.dir() / "db/");
-        index->SetMaxFiles(300);
         ScanDriver driver(FakeHandler::Create, workers);
-        driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+        ScopedScanner installed(driver);
+        const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+        index->SetMaxFiles(300);
+        index->FullRescanIfNeeded();
 
         for (int round = 1; round <= 4; ++round) {
             SCOPED_TRACE(round);
@@ -328,7 +348,7 @@ TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
                 tree.Put(name, text + " round" + std::to_string(round), 1000 + round);
             }
             driver.ResetCounts();
-            driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+            index->RescanChanged();
             EXPECT_EQ(FilesOf(*index, "common").size(), std::size_t{kFiles});
             EXPECT_EQ(FilesOf(*index, "round" + std::to_string(round)).size(), std::size_t{kFiles});
             EXPECT_EQ(driver.Counts().leftOut, 0u);
@@ -338,10 +358,7 @@ TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
         EXPECT_EQ(FullRescansLogged(), 2u) << "at the second and the fourth rescan";
 
         // The renumbered database is the one a full rescan makes.
-        index->Save();
-        const auto fresh = WordIndex::Open(env.dir() / "fresh/");
-        driver.ScanDirectories(*fresh, tree.Root(), "*.cpp");
-        fresh->Save();
+        OpenFor(tree, env.dir() / "fresh/", "*.cpp")->FullRescanIfNeeded();
         EXPECT_EQ(env.dir().Read("db/Symbols.Idx"), env.dir().Read("fresh/Symbols.Idx"));
         EXPECT_EQ(env.dir().Read("db/Symbols.txt"), env.dir().Read("fresh/Symbols.txt"));
     }
@@ -353,50 +370,59 @@ TEST(ScanDriver, FilesBeyondTheFileTableAreLeftOutAndCounted) {
     IsolatedEnvironment env;
     Files files;
     for (int f = 0; f < 12; ++f) {
-        files.emplace_back("f" + std::to_string(f / 10) + std::to_string(f % 10) + ".c", "common");
+        const std::string name = "f" + std::to_string(f / 10) + std::to_string(f % 10);
+        files.emplace_back(name + ".c", "common " + name);
     }
     Tree tree(files);
-    const auto index = WordIndex::Open(env.dir() / "db/");
-    index->SetMaxFiles(10);
     ScanDriver driver(FakeHandler::Create, 2);
-    const auto rescan = [&] {
-        driver.ResetCounts();
-        driver.ScanDirectories(*index, tree.Root(), "*.c");
-    };
-    std::vector<std::string> firstTen;
-    for (int f = 0; f < 10; ++f) {
-        firstTen.push_back(tree.Path(files[f].first));
-    }
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.c");
+    index->SetMaxFiles(10);
+    const std::string changed = tree.Path(files[3].first);
     const struct {
         const char* label;
-        std::function<void()> change;
+        std::function<void()> scan;
         std::size_t leftOut;
         std::size_t fullRescans;  // logged so far
         std::size_t listed;       // files listed for "common"
+        const char* newWord;      // of the changed file, listed for it
     } steps[] = {
-        {"the first scan", [] {}, 2, 0, 10},
-        {"nothing changed: nothing to gain", [] {}, 2, 0, 10},
+        {"the first full rescan", [&] { index->FullRescanIfNeeded(); }, 2, 0, 10, "f03"},
+        {"nothing changed: nothing to gain", [&] { index->RescanChanged(); }, 2, 0, 10, "f03"},
         {"a changed file is renumbered by a full rescan",
-         [&] { tree.Put(files[3].first, "common changed", 2000); }, 2, 1, 10},
+         [&] {
+             tree.Put(files[3].first, "common changed", 2000);
+             index->RescanChanged();
+         },
+         2, 1, 10, "changed"},
         {"removed files make room",
          [&] {
              for (int f = 0; f < 3; ++f) {
                  std::filesystem::remove(tree.Path(files[f].first));
              }
+             index->RescanChanged();
          },
-         0, 2, 9},
+         0, 2, 9, "changed"},
+        {"a scan of other directories never clears the database",
+         [&] {
+             tree.Put(files[3].first, "common again", 3000);
+             tree.Put("f12.c", "common", 1000);
+             tree.Put("f13.c", "common", 1000);
+             driver.ScanDirectories(*index, tree.Root() + ";", "*.c");
+         },
+         2, 2, 9, "again"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.label);
-        step.change();
-        rescan();
+        driver.ResetCounts();
+        step.scan();
         EXPECT_EQ(driver.Counts().leftOut, step.leftOut);
         EXPECT_EQ(driver.Counts().failed, step.leftOut);
         EXPECT_EQ(FullRescansLogged(), step.fullRescans);
         EXPECT_EQ(FilesOf(*index, "common").size(), step.listed);
+        EXPECT_EQ(FilesOf(*index, step.newWord), (Strings{changed}));
         EXPECT_LE(index->FileCount(), 10u);
     }
-    EXPECT_EQ(FilesOf(*index, "changed"), (Strings{tree.Path(files[3].first)}));
     EXPECT_THAT(LogText(),
                 ::testing::HasSubstr("Error: Cannot add the file '" + tree.Path(files[11].first) +
                                      "' to the database: it holds at most 10 files.\n"));
@@ -405,15 +431,10 @@ TEST(ScanDriver, FilesBeyondTheFileTableAreLeftOutAndCounted) {
 TEST(ScanDriver, ScanFileRenumbersTheDatabaseWhenTheNumbersRunOut) {
     IsolatedEnvironment env;
     Tree tree(Files{{"a.cpp", "alpha"}, {"b.cpp", "beta"}});
-    const auto index = WordIndex::Open(env.dir() / "db/");
-    index->SetDirectories(tree.Root());
-    index->SetWildcards("*.cpp");
-    index->SetMaxFiles(3);
     ScanDriver driver(FakeHandler::Create);
-    InstallScanner(&driver);
-    struct Uninstall {
-        ~Uninstall() { InstallScanner(nullptr); }
-    } uninstall;
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    index->SetMaxFiles(3);
     index->FullRescanIfNeeded();
     tree.Put("a.cpp", "alpha two", 2000);
     driver.ScanFile(*index, tree.Path("a.cpp"));
@@ -437,11 +458,12 @@ TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
         return text;
     };
     Tree tree(Files{{"a.cpp", words("a", 3000)}, {"b.cpp", words("b", 2000)}, {"c.cpp", "c"}});
-    const auto index = WordIndex::Open(env.dir() / "db/");
-    index->SetMaxBlocks(1);
     ScanDriver driver(FakeHandler::Create);
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    index->SetMaxBlocks(1);
 
-    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    index->FullRescanIfNeeded();
     EXPECT_EQ(driver.Counts().leftOut, 1u);
     EXPECT_TRUE(FilesOf(*index, "b0").empty());
     EXPECT_EQ(FilesOf(*index, "c"), (Strings{tree.Path("c.cpp")}));
@@ -451,7 +473,7 @@ TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
                                      "' to the database: File size limit exceeded\n"));
 
     driver.ResetCounts();
-    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    index->RescanChanged();
     EXPECT_EQ(driver.Counts().scanned, 1u) << "retried";
     EXPECT_EQ(driver.Counts().leftOut, 1u);
     EXPECT_EQ(FullRescansLogged(), 0u) << "a full rescan frees nothing";
@@ -460,7 +482,7 @@ TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
     std::filesystem::remove(tree.Path("b.cpp"));
     tree.Put("a.cpp", words("a", 2500), 2000);
     driver.ResetCounts();
-    driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+    index->RescanChanged();
     EXPECT_EQ(driver.Counts().leftOut, 0u);
     EXPECT_EQ(FullRescansLogged(), 1u);
     EXPECT_EQ(FilesOf(*index, "a2499"), (Strings{tree.Path("a.cpp")}));
