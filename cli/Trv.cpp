@@ -149,8 +149,25 @@ public:
         shown_ = true;
     }
 
-    // Ends the progress line and prints the summary (on a terminal only).
-    void Finish(WordIndex& index) {
+    // Ends the progress line and prints the summary (on a terminal only), then says
+    // how many files the database had no room for. Returns the exit status: an error
+    // when files were left out.
+    int Finish(WordIndex& index) {
+        PrintSummary(index);
+        const std::size_t leftOut = driver_.Counts().leftOut;
+        if (leftOut == 0) {
+            return kFound;
+        }
+        PrintError(
+            FormatText("%zu %s left out: the database holds at most %zu files and "
+                       "2 GB of items. See %s.",
+                       leftOut, leftOut == 1 ? "file was" : "files were", WordIndex::kMaxFiles,
+                       LogFileName()));
+        return kError;
+    }
+
+private:
+    void PrintSummary(WordIndex& index) {
         if (!terminal_) {
             return;
         }
@@ -169,7 +186,6 @@ public:
         PrintError(summary);
     }
 
-private:
     static std::size_t TerminalWidth() {
         winsize size{};
         if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
@@ -267,8 +283,7 @@ int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
     ScanReport report(driver);
     index.RequestRescan();
     index.FullRescanIfNeeded();
-    report.Finish(index);
-    return kFound;
+    return report.Finish(index);
 }
 
 int RunConfig(WordIndex& index, const Options& options, Output& out) {
@@ -303,8 +318,7 @@ int RunScan(WordIndex& index, ScanDriver& driver, const Options& options) {
     } else {
         index.RescanChanged();
     }
-    report.Finish(index);
-    return kFound;
+    return report.Finish(index);
 }
 
 int RunWords(WordIndex& index, const Options& options, Output& out) {
@@ -476,8 +490,10 @@ check boxes of Trovine's main window. Without any of --code, --strings and --com
 all three are on.
 
 Exit status: 0 when something was found or done, 1 when nothing was found, 2 on an
-error (the message is on standard error; calls prints the calls found before it). Scan failures go to Log.txt in the current
-directory and do not change the exit status.)";
+error (the message is on standard error; calls prints the calls found before it). Scan
+failures go to Log.txt in the current directory and do not change the exit status,
+except files left out of a full database: index and scan then say how many on standard
+error and give status 2.)";
 
 }  // namespace
 

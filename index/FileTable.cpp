@@ -90,11 +90,14 @@ std::uint16_t FileTable::Find(std::string_view path) const {
     return Numbers().Find(path);
 }
 
+std::string FileTable::FullText(std::string_view path) const {
+    return FormatText("Cannot add the file '%s' to the database: it holds at most %d files.",
+                      std::string(path).c_str(), static_cast<int>(maxFiles_));
+}
+
 std::uint16_t FileTable::Register(std::string_view path) {
-    if (paths_.size() >= kMaxFiles) {
-        RaiseMessage(
-            FormatText("Cannot add the file '%s' to the database: it holds at most %d files.",
-                       std::string(path).c_str(), static_cast<int>(kMaxFiles)));
+    if (IsFull()) {
+        RaiseMessage(FullText(path));
     }
     paths_.push_back(arena_.Copy(path));
     times_.push_back(0);

@@ -51,8 +51,15 @@ public:
     void SetTime(std::uint16_t number, std::uint32_t time);
     // The number of path, or 0 when it is not registered (or was retired).
     std::uint16_t Find(std::string_view path) const;
+    // Whether Register would raise: the table holds MaxFiles() entries.
+    bool IsFull() const { return paths_.size() >= maxFiles_; }
+    std::size_t MaxFiles() const { return maxFiles_; }
+    // Tests lower the limit (at most kMaxFiles), so that a small tree reaches it.
+    void SetMaxFiles(std::size_t maxFiles) { maxFiles_ = maxFiles; }
+    // The failure of registering path in a full table.
+    std::string FullText(std::string_view path) const;
     // Appends path with time 0 and returns its number. REQUIRES: Find(path) == 0.
-    // Raises when the table is full.
+    // Raises FullText when the table is full.
     std::uint16_t Register(std::string_view path);
     // Empties the path of number; raises "Index out of range" for a number not in the
     // table.
@@ -68,6 +75,7 @@ private:
     FileNumberTable& Numbers() const;
     void RequireNumber(std::uint16_t number) const;
 
+    std::size_t maxFiles_ = kMaxFiles;
     std::vector<std::string_view> paths_;
     std::vector<std::uint32_t> times_;
     std::shared_ptr<const RegionBytes> region_;  // null once the paths are in memory

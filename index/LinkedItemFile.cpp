@@ -101,7 +101,7 @@ std::uint32_t LinkedItemFile::Append(const ItemRecord& record, std::uint32_t lin
     if (block < blockCount_) {
         MakeResident(block);
     } else {
-        if (block >= kMaxBlocks) {
+        if (block >= maxBlocks_) {
             RaiseMessage(kFileSizeLimit);
         }
         Block fresh = ObtainBuffer();

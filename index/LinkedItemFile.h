@@ -65,7 +65,8 @@ public:
     void Load();
 
     // Stores a new item after the last one; returns its number. Raises "File size
-    // limit exceeded" when a new block would pass the offset limit (nothing changes).
+    // limit exceeded" when a new block would pass the offset limit, or MaxBlocks()
+    // (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
     // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block:
     // an item of a block that is not resident is read with the items before it in its
@@ -82,6 +83,14 @@ public:
     void CheckInvariants() const;
     // Forgets every resident block without writing it, and any header write due.
     void DropAll();
+
+    // Whether count more items fit: Append raises once the blocks reach MaxBlocks().
+    bool HasRoomFor(std::uint64_t count) const {
+        return itemCount_ + count <= std::uint64_t{maxBlocks_} * kItemsPerBlock;
+    }
+    std::uint32_t MaxBlocks() const { return maxBlocks_; }
+    // Tests lower the limit (at most kMaxBlocks), so that a small store reaches it.
+    void SetMaxBlocks(std::uint32_t maxBlocks) { maxBlocks_ = maxBlocks; }
 
     std::uint32_t ItemCount() const { return itemCount_; }
     std::uint32_t BlockCount() const { return blockCount_; }
@@ -105,6 +114,7 @@ private:
 
     StorageFile& file_;
     unsigned capacity_;
+    std::uint32_t maxBlocks_ = kMaxBlocks;
     std::uint32_t blockCount_ = 0;
     std::uint32_t itemCount_ = 0;
     bool headerChanged_ = false;

@@ -131,8 +131,11 @@ public:
     // The number of path, or 0 when it is not registered (or was retired).
     std::uint16_t FileNumber(const std::string& path) const;
     // Appends path with time 0 and returns its new number. REQUIRES: FileNumber(path)
-    // == 0. Raises when the table is full.
+    // == 0. Raises FileTableFullText(path) when the table is full.
     std::uint16_t RegisterFile(const std::string& path);
+    // Whether RegisterFile would raise.
+    bool IsFileTableFull() const { return files_.IsFull(); }
+    std::string FileTableFullText(const std::string& path) const { return files_.FullText(path); }
     // Forgets the path of number: its items stay but are no longer listed.
     void RetireFile(std::uint16_t number);
     // Modification time recorded for number (0 = not scanned yet, or no such number).
@@ -140,6 +143,13 @@ public:
     void SetFileTime(std::uint16_t number, std::uint32_t time);
     std::size_t FileCount() const { return files_.Count(); }
     void SetModified() { modified_ = true; }
+    // Whether count more items fit into the item store (see LinkedItemFile::HasRoomFor).
+    bool HasRoomForItems(std::size_t count) const { return items_->HasRoomFor(count); }
+
+    // Tests lower the capacity of the file table and of the item store (within their
+    // limits), so that a small tree fills them.
+    void SetMaxFiles(std::size_t maxFiles) { files_.SetMaxFiles(maxFiles); }
+    void SetMaxBlocks(std::uint32_t maxBlocks) { items_->SetMaxBlocks(maxBlocks); }
 
     // State, for tests and tools.
     bool IsModified() const { return modified_; }

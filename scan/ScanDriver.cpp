@@ -185,13 +185,46 @@ constexpr std::size_t kPrefetchDistance = 8;
 
 }  // namespace
 
+// What one scan (every root of a directory list, or one file) learnt about the room in
+// the database: the file numbers its files hold and the files it left out for lack of
+// room, with their failure messages.
+class ScanDriver::Census {
+public:
+    void Meet(std::uint16_t number) {
+        if (!met_[number]) {
+            met_[number] = true;
+            ++metCount_;
+        }
+    }
+    // changed: the file keeps its old entry, as its new text found no room.
+    void LeaveOut(std::string message, bool changed) {
+        leftOut_.push_back(std::move(message));
+        changedLeftOut_ = changedLeftOut_ || changed;
+    }
+    const std::vector<std::string>& LeftOut() const { return leftOut_; }
+
+    // Whether a full rescan makes room for the files left out: it keeps only the files
+    // it meets, so it frees the entries (and the items) of retired files and of files
+    // this scan did not meet, and it gives a changed file a new number.
+    bool FullRescanHelps(const WordIndex& index) const {
+        return !leftOut_.empty() && (changedLeftOut_ || metCount_ < index.FileCount());
+    }
+
+private:
+    std::vector<bool> met_ = std::vector<bool>(std::size_t{1} << 16);  // by file number
+    std::size_t metCount_ = 0;
+    std::vector<std::string> leftOut_;
+    bool changedLeftOut_ = false;
+};
+
 // One scan of one root (or of one file): the files visited but not yet entered into
 // the index, in walk order, and the failures met so far.
 class ScanDriver::Session {
 public:
-    Session(ScanDriver& driver, WordIndex& index, unsigned workerThreads)
+    Session(ScanDriver& driver, WordIndex& index, unsigned workerThreads, Census& census)
         : driver_(driver),
           index_(index),
+          census_(census),
           window_(std::max<std::size_t>(1, workerThreads * kFilesInFlightPerWorker)) {
         if (workerThreads > 0) {
             pool_.emplace(workerThreads);
@@ -235,7 +268,8 @@ private:
     };
 
     // Gives file its number: the recorded one, or a new one when the file is new or
-    // changed (a changed file's old number is retired). False when it is unchanged.
+    // changed (a changed file's old number is retired once a new one is free). False
+    // when it is unchanged or left out for want of a number.
     bool Register(PendingFile& file) {
         std::uint16_t number = index_.FileNumber(file.path);
         if (number != 0 && IsPending(number)) {
@@ -244,18 +278,26 @@ private:
             EnterUntil(0);
         }
         if (number == 0) {
+            if (index_.IsFileTableFull()) {
+                LeaveOut(index_.FileTableFullText(file.path), false);
+                return false;
+            }
             number = index_.RegisterFile(file.path);
         }
         const std::uint32_t recorded = index_.FileTime(number);
-        if (file.time == recorded) {
-            return false;
-        }
-        if (recorded != 0) {
+        const bool unchanged = file.time == recorded;
+        if (!unchanged && recorded != 0) {
+            if (index_.IsFileTableFull()) {
+                census_.Meet(number);
+                LeaveOut(index_.FileTableFullText(file.path), true);
+                return false;
+            }
             index_.RetireFile(number);
             number = index_.RegisterFile(file.path);
         }
+        census_.Meet(number);
         file.number = number;
-        return true;
+        return !unchanged;
     }
 
     bool IsPending(std::uint16_t number) const {
@@ -326,6 +368,14 @@ private:
         FileScan scan = file.scan.get();
         if (scan.read) {
             ++driver_.counts_.scanned;
+            if (!index_.HasRoomForItems(scan.words.size())) {
+                // Left unscanned (time 0), so that a later rescan tries it again.
+                LeaveOut(FormatText("Cannot add the file '%s' to the database: File size "
+                                    "limit exceeded",
+                                    file.path.c_str()),
+                         false);
+                return;
+            }
             try {
                 index_.SetFileTime(file.number, file.time);
                 index_.SetModified();
@@ -350,8 +400,15 @@ private:
         failures_.push_back(message);
     }
 
+    void LeaveOut(std::string message, bool changed) {
+        ++driver_.counts_.failed;
+        ++driver_.counts_.leftOut;
+        census_.LeaveOut(std::move(message), changed);
+    }
+
     ScanDriver& driver_;
     WordIndex& index_;
+    Census& census_;
     std::size_t window_;
     std::deque<PendingFile> pending_;
     std::vector<std::shared_ptr<std::packaged_task<FileScan()>>> batch_;  // not submitted yet
@@ -414,9 +471,26 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
     }
     // The handlers read this list on first use; read it here, before any worker runs.
     IsEndContextWord("");
+    const ScanCounts before = counts_;
+    Census census;
+    ScanRoots(index, directories, wildcards, census);
+    // Only a scan of the database's own directories may turn into a full rescan: one of
+    // other directories would drop the files of the database's own.
+    if (census.FullRescanHelps(index) && directories == index.GetDirectories() &&
+        wildcards == index.GetWildcards()) {
+        census = RescanAll(index, directories, wildcards, census, before);
+    }
+    Finish(census);
+}
+
+void ScanDriver::ScanRoots(WordIndex& index, const std::string& directories,
+                           const std::string& wildcards, Census& census) {
+    if (directories.empty() || wildcards.empty()) {
+        return;
+    }
     for (const std::string& root : SplitDirectoryList(directories)) {
         LogInfo(FormatText("Scanning '%s' for '%s'...", root.c_str(), wildcards.c_str()), true);
-        Session session(*this, index, workerThreads_);
+        Session session(*this, index, workerThreads_, census);
         Visitor visitor(*this, session);
         int result = 0;
         {
@@ -440,18 +514,54 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
             LogError(failure, true);
         }
     }
+}
+
+ScanDriver::Census ScanDriver::RescanAll(WordIndex& index, const std::string& directories,
+                                         const std::string& wildcards, const Census& stopped,
+                                         const ScanCounts& before) {
+    LogInfo(FormatText("The database '%s' has no room left for all its files (%zu did not "
+                       "fit): all files are scanned again and numbered anew.",
+                       index.GetDatabasePath().c_str(), stopped.LeftOut().size()),
+            true);
+    counts_ = before;
+    index.Clear();
+    Census census;
+    ScanRoots(index, directories, wildcards, census);
+    return census;
+}
+
+void ScanDriver::Finish(const Census& census) {
+    for (const std::string& message : census.LeftOut()) {
+        LogError(message, true);
+    }
     LogInfo("Scanning done.", true);
+}
+
+std::vector<std::string> ScanDriver::ScanOne(WordIndex& index, const std::string& path,
+                                             Census& census) {
+    Session session(*this, index, 0, census);
+    session.Visit(path, FileModificationTime(path));
+    session.Finish();
+    return session.Failures();
 }
 
 void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
     IsEndContextWord("");
     // A path from outside may use "\\" as separator.
     const std::string file = ToForwardSlashes(path);
-    Session session(*this, index, 0);
-    session.Visit(file, FileModificationTime(file));
-    session.Finish();
-    if (!session.Failures().empty()) {
-        RaiseMessage(session.Failures().front());
+    const ScanCounts before = counts_;
+    Census census;
+    std::vector<std::string> failures = ScanOne(index, file, census);
+    if (census.FullRescanHelps(index)) {
+        Finish(RescanAll(index, index.GetDirectories(), index.GetWildcards(), census, before));
+        census = Census();
+        failures = ScanOne(index, file, census);
+    }
+    if (!failures.empty()) {
+        RaiseMessage(failures.front());
+    }
+    if (!census.LeftOut().empty()) {
+        RaiseMessage(census.LeftOut().front());
     }
 }
 

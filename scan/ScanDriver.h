@@ -11,6 +11,16 @@
 // "Error: " line in the log. A requested interrupt (Utils/Interrupt.h) stops the walk
 // before its next folder or file and raises Interrupted; the caller abandons the scan.
 //
+// Room: the file table and the item store of a database are bounded, and every changed
+// file takes a new number and new items. A changed file's number is retired only when a
+// new one is free, so a full table never loses a file. A file that finds no room is
+// left out: its old entry stays as it was, and a new one stays unscanned, so a later
+// rescan tries it again. When a scan of the database's own directories leaves files out
+// and a full rescan would make room for them (it frees the entries of changed and
+// removed files), the scan turns into one: the index is cleared and every root scanned
+// again, numbering the files from 1. Files that do not fit even then are logged and
+// counted in ScanCounts::leftOut.
+//
 // Threads: reading and splitting files may run on worker threads, and the walk lists
 // directories ahead on one thread fewer (the walking thread lists too). Threads start
 // only when there is work for them, so a rescan that finds nothing changed reads no
@@ -26,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/SourceScanner.h"
 #include "index/WordIndex.h"
@@ -42,6 +53,9 @@ struct ScanCounts {
     std::size_t visited = 0;  // files selected by the walk
     std::size_t scanned = 0;  // files read and split into words
     std::size_t failed = 0;   // files whose scan failed (read, handler or table errors)
+    // Files of failed that are not in the index, or only with their old text, because
+    // the database had no room for them.
+    std::size_t leftOut = 0;
 };
 
 // Told about the progress of a scan, on the scanning thread.
@@ -62,10 +76,14 @@ public:
     ScanDriver& operator=(const ScanDriver&) = delete;
 
     // Stops at the first empty entry of the directory list; does nothing when either
-    // list is empty. Logs "Scanning done." at the end. Does not save.
+    // list is empty. Logs "Scanning done." at the end. Does not save. A scan of the
+    // database's own directories and wildcards turns into a full rescan when that makes
+    // room for files left out.
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override;
-    // Scans one file (on the calling thread); a failure raises its message.
+    // Scans one file (on the calling thread); a failure raises its message. When the
+    // file finds no room and a full rescan of the database's directories makes room,
+    // that rescan runs first.
     void ScanFile(WordIndex& index, const std::string& path) override;
 
     // REQUIRES: observer outlives the scans it watches; nullptr removes it.
@@ -78,8 +96,22 @@ public:
     static unsigned DefaultWorkerThreads();
 
 private:
+    class Census;
     class Session;
     class Visitor;
+
+    // Scans every root of directories into index and logs their failures, except the
+    // files left out, which census keeps.
+    void ScanRoots(WordIndex& index, const std::string& directories, const std::string& wildcards,
+                   Census& census);
+    // Logs why, clears index and scans the directories again; the counts restart from
+    // before. Returns what the new scan left out.
+    Census RescanAll(WordIndex& index, const std::string& directories, const std::string& wildcards,
+                     const Census& stopped, const ScanCounts& before);
+    // Logs the files left out, then "Scanning done.".
+    static void Finish(const Census& census);
+    // Visits the one file path; returns its failures.
+    std::vector<std::string> ScanOne(WordIndex& index, const std::string& path, Census& census);
 
     HandlerFactory factory_;
     unsigned workerThreads_;

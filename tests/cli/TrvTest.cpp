@@ -339,6 +339,58 @@ TEST(Trv, ScanRescansChangedFiles) {
                   });
 }
 
+// A tree of one file more than a database holds: empty files, so that only the file
+// table fills. Made with plain system calls, as 65535 files take a while.
+void WriteFilesBeyondTheLimit(const Sandbox& box) {
+    constexpr std::size_t kFiles = WordIndex::kMaxFiles + 1;
+    constexpr std::size_t kPerFolder = 1000;
+    for (std::size_t folder = 0; folder * kPerFolder < kFiles; ++folder) {
+        const std::string dir = box.Path("src/d" + std::to_string(folder));
+        ASSERT_TRUE(fs::create_directory(dir));
+        for (std::size_t f = folder * kPerFolder; f < std::min(kFiles, (folder + 1) * kPerFolder);
+             ++f) {
+            const std::string path = dir + "/f" + std::to_string(f) + ".c";
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0) << path;
+            ::close(fd);
+        }
+    }
+}
+
+TEST(Trv, FilesLeftOutOfAFullDatabaseGiveStatus2) {
+    Sandbox box;
+    box.Write("config/Trovine/Trovine.ini", "[Settings]\nLogLevel=2\n");  // information too
+    WriteFilesBeyondTheLimit(box);
+    const std::string leftOut =
+        "1 file was left out: the database holds at most 65534 files and 2 GB of items. See "
+        "Log.txt.\n";
+    struct Run {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const auto check = [&](const Run& expected) {
+        SCOPED_TRACE(::testing::PrintToString(expected.args));
+        const RunResult run = box.Trv(expected.args);
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, expected.err);
+    };
+    check({{"index", "--wildcards", "*.c", box.Path("src")}, 2, leftOut});
+    check({{"scan"}, 2, leftOut});
+    EXPECT_EQ(box.Trv({"stats"}).out.substr(0, 35), "files: 65534\nretired files: 0\nwords");
+
+    // A file removed: the next scan renumbers, and the file left out fits.
+    fs::remove(box.Path("src/d0/f0.c"));
+    check({{"scan"}, 0, ""});
+    EXPECT_EQ(box.Trv({"stats"}).out.substr(0, 35), "files: 65534\nretired files: 0\nwords");
+    const std::string log = box.Read("work/Log.txt");
+    EXPECT_THAT(log, HasSubstr("' to the database: it holds at most 65534 files.\n"));
+    EXPECT_THAT(log, HasSubstr("Info:  The database '" + box.Path("tmp/SymDB/") +
+                               "' has no room left for all its files (1 did not fit): all "
+                               "files are scanned again and numbered anew.\n"));
+}
+
 TEST(Trv, ErrorsGiveStatus2AndAMessage) {
     Sandbox box;
     fs::create_directories(box.Path("work/line\nbreak"));

@@ -293,6 +293,202 @@ TEST(ScanDriver, ScanFileRaisesTheFailure) {
     EXPECT_EQ(FilesOf(*index, "x"), (Strings{tree.Path("a.cpp")}));
 }
 
+// How often the log says that a scan turned into a full rescan for want of room.
+std::size_t FullRescansLogged() {
+    const std::string log = LogText();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("all files are scanned again"); at != std::string::npos;
+         at = log.find("all files are scanned again", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Installs a scanner for the life of a test.
+class ScopedScanner {
+public:
+    explicit ScopedScanner(Scanner& scanner) { InstallScanner(&scanner); }
+    ~ScopedScanner() { InstallScanner(nullptr); }
+    ScopedScanner(const ScopedScanner&) = delete;
+    ScopedScanner& operator=(const ScopedScanner&) = delete;
+};
+
+// The database in folder, whose own directories and wildcards are tree's root and
+// wildcards; a full rescan is due.
+std::unique_ptr<WordIndex> OpenFor(const Tree& tree, const std::string& folder,
+                                   const std::string& wildcards) {
+    auto index = WordIndex::Open(folder);
+    index->SetDirectories(tree.Root());
+    index->SetWildcards(wildcards);
+    return index;
+}
+
+// Every file of a tree whose files all change between changed-files rescans: each
+// rescan takes a new number per file, so a lowered file table runs out at every second.
+TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        constexpr int kFiles = 120;
+        Files files;
+        for (int f = 0; f < kFiles; ++f) {
+            files.emplace_back("d" + std::to_string(f % 7) + "/f" + std::to_string(f) + ".cpp",
+                               "common only" + std::to_string(f));
+        }
+        Tree tree(files);
+        ScanDriver driver(FakeHandler::Create, workers);
+        ScopedScanner installed(driver);
+        const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+        index->SetMaxFiles(300);
+        index->FullRescanIfNeeded();
+
+        for (int round = 1; round <= 4; ++round) {
+            SCOPED_TRACE(round);
+            for (const auto& [name, text] : files) {
+                tree.Put(name, text + " round" + std::to_string(round), 1000 + round);
+            }
+            driver.ResetCounts();
+            index->RescanChanged();
+            EXPECT_EQ(FilesOf(*index, "common").size(), std::size_t{kFiles});
+            EXPECT_EQ(FilesOf(*index, "round" + std::to_string(round)).size(), std::size_t{kFiles});
+            EXPECT_EQ(driver.Counts().leftOut, 0u);
+            EXPECT_EQ(driver.Counts().scanned, std::size_t{kFiles})
+                << "the counts are those of the full rescan";
+        }
+        EXPECT_EQ(FullRescansLogged(), 2u) << "at the second and the fourth rescan";
+
+        // The renumbered database is the one a full rescan makes.
+        OpenFor(tree, env.dir() / "fresh/", "*.cpp")->FullRescanIfNeeded();
+        EXPECT_EQ(env.dir().Read("db/Symbols.Idx"), env.dir().Read("fresh/Symbols.Idx"));
+        EXPECT_EQ(env.dir().Read("db/Symbols.txt"), env.dir().Read("fresh/Symbols.txt"));
+    }
+}
+
+// A file table of 10 entries under a tree of 12 files: what does not fit is left out
+// and counted; a full rescan runs only when it makes room.
+TEST(ScanDriver, FilesBeyondTheFileTableAreLeftOutAndCounted) {
+    IsolatedEnvironment env;
+    Files files;
+    for (int f = 0; f < 12; ++f) {
+        const std::string name = "f" + std::to_string(f / 10) + std::to_string(f % 10);
+        files.emplace_back(name + ".c", "common " + name);
+    }
+    Tree tree(files);
+    ScanDriver driver(FakeHandler::Create, 2);
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.c");
+    index->SetMaxFiles(10);
+    const std::string changed = tree.Path(files[3].first);
+    const struct {
+        const char* label;
+        std::function<void()> scan;
+        std::size_t leftOut;
+        std::size_t fullRescans;  // logged so far
+        std::size_t listed;       // files listed for "common"
+        const char* newWord;      // of the changed file, listed for it
+    } steps[] = {
+        {"the first full rescan", [&] { index->FullRescanIfNeeded(); }, 2, 0, 10, "f03"},
+        {"nothing changed: nothing to gain", [&] { index->RescanChanged(); }, 2, 0, 10, "f03"},
+        {"a changed file is renumbered by a full rescan",
+         [&] {
+             tree.Put(files[3].first, "common changed", 2000);
+             index->RescanChanged();
+         },
+         2, 1, 10, "changed"},
+        {"removed files make room",
+         [&] {
+             for (int f = 0; f < 3; ++f) {
+                 std::filesystem::remove(tree.Path(files[f].first));
+             }
+             index->RescanChanged();
+         },
+         0, 2, 9, "changed"},
+        {"a scan of other directories never clears the database",
+         [&] {
+             tree.Put(files[3].first, "common again", 3000);
+             tree.Put("f12.c", "common", 1000);
+             tree.Put("f13.c", "common", 1000);
+             driver.ScanDirectories(*index, tree.Root() + ";", "*.c");
+         },
+         2, 2, 9, "again"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        driver.ResetCounts();
+        step.scan();
+        EXPECT_EQ(driver.Counts().leftOut, step.leftOut);
+        EXPECT_EQ(driver.Counts().failed, step.leftOut);
+        EXPECT_EQ(FullRescansLogged(), step.fullRescans);
+        EXPECT_EQ(FilesOf(*index, "common").size(), step.listed);
+        EXPECT_EQ(FilesOf(*index, step.newWord), (Strings{changed}));
+        EXPECT_LE(index->FileCount(), 10u);
+    }
+    EXPECT_THAT(LogText(),
+                ::testing::HasSubstr("Error: Cannot add the file '" + tree.Path(files[11].first) +
+                                     "' to the database: it holds at most 10 files.\n"));
+}
+
+TEST(ScanDriver, ScanFileRenumbersTheDatabaseWhenTheNumbersRunOut) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "alpha"}, {"b.cpp", "beta"}});
+    ScanDriver driver(FakeHandler::Create);
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    index->SetMaxFiles(3);
+    index->FullRescanIfNeeded();
+    tree.Put("a.cpp", "alpha two", 2000);
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    EXPECT_EQ(FileTable(*index), (Strings{"", tree.Path("b.cpp"), tree.Path("a.cpp")}));
+
+    tree.Put("a.cpp", "alpha three", 3000);
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    EXPECT_EQ(FileTable(*index), (Strings{tree.Path("a.cpp"), tree.Path("b.cpp")}));
+    EXPECT_EQ(FilesOf(*index, "three"), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(FullRescansLogged(), 1u);
+}
+
+// An item store of one block (4096 items, the sentinel included).
+TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
+    IsolatedEnvironment env;
+    const auto words = [](const char* prefix, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += prefix + std::to_string(i) + " ";
+        }
+        return text;
+    };
+    Tree tree(Files{{"a.cpp", words("a", 3000)}, {"b.cpp", words("b", 2000)}, {"c.cpp", "c"}});
+    ScanDriver driver(FakeHandler::Create);
+    ScopedScanner installed(driver);
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    index->SetMaxBlocks(1);
+
+    index->FullRescanIfNeeded();
+    EXPECT_EQ(driver.Counts().leftOut, 1u);
+    EXPECT_TRUE(FilesOf(*index, "b0").empty());
+    EXPECT_EQ(FilesOf(*index, "c"), (Strings{tree.Path("c.cpp")}));
+    EXPECT_EQ(index->FileTime(index->FileNumber(tree.Path("b.cpp"))), 0u) << "not scanned";
+    EXPECT_THAT(LogText(),
+                ::testing::HasSubstr("Error: Cannot add the file '" + tree.Path("b.cpp") +
+                                     "' to the database: File size limit exceeded\n"));
+
+    driver.ResetCounts();
+    index->RescanChanged();
+    EXPECT_EQ(driver.Counts().scanned, 1u) << "retried";
+    EXPECT_EQ(driver.Counts().leftOut, 1u);
+    EXPECT_EQ(FullRescansLogged(), 0u) << "a full rescan frees nothing";
+
+    // A changed file takes new items; the full rescan drops the old ones.
+    std::filesystem::remove(tree.Path("b.cpp"));
+    tree.Put("a.cpp", words("a", 2500), 2000);
+    driver.ResetCounts();
+    index->RescanChanged();
+    EXPECT_EQ(driver.Counts().leftOut, 0u);
+    EXPECT_EQ(FullRescansLogged(), 1u);
+    EXPECT_EQ(FilesOf(*index, "a2499"), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(index->Items().ItemCount(), 2502u);
+}
+
 // A tree of many files with overlapping words, a changed-files rescan, failures and a
 // file selected twice: worker threads must give the bytes one thread gives.
 TEST(ScanDriver, WorkerThreadsWriteTheSameDatabaseAsOneThread) {
