@@ -44,6 +44,9 @@ public:
     void SetTailStart(std::uint64_t offset) { tailStart_ = offset; }
     // The file is about to be written anew from its start: a rollback empties it.
     void StartOver();
+    // The file is about to be written anew from its start: the journal takes all its
+    // committed bytes now, with one flush.
+    void PreserveAll() { Preserve(0, committed_); }
     // Flushes the data file to disk, deletes the journal, and takes [0, length) as the
     // committed state.
     void Commit(std::uint64_t length);

@@ -479,7 +479,8 @@ void WordIndex::Clear() {
         // leaves an empty database that rescans at its first lookup.
         itemFile_->StartOver();
     } else {
-        itemFile_->SetTailStart(0);
+        // Everything is written anew: journal all of it at once, not block by block.
+        itemFile_->PreserveAll();
     }
     files_.Clear();
     archive_.reset();
