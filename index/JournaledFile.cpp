@@ -219,11 +219,13 @@ void JournaledFile::StartOver() {
 void JournaledFile::Commit(std::uint64_t length) {
     data_->Sync();
     if (journal_.IsOpen()) {
-        journal_.Close();
         WriteStep("commit");
+        // Until the journal is gone the save is not complete: on failure it stays open
+        // with its records, for a retry or a rollback.
         if (::unlink(journalPath_.c_str()) != 0) {
             RaiseJournalError(kWriteErrorText, journalPath_);
         }
+        journal_.Close();
         SyncFolderOf(journalPath_);
     }
     committed_ = length;
