@@ -14,6 +14,7 @@
 #include "Utils/FileUtil.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
+#include "Utils/SourceText.h"
 #include "Utils/TitleProgress.h"
 #include "analysis/EndContextWords.h"
 #include "index/WordHash.h"
@@ -149,7 +150,7 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         std::string().swap(text);  // the last file was unusually large
     }
     FileScan scan;
-    if (!ReadWholeFile(text, path, false)) {
+    if (!ReadSourceText(text, path)) {
         scan.error = TakePendingErrors();
         return scan;
     }
@@ -415,6 +416,10 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
         LogInfo(FormatText("Scanning '%s' for '%s'...", root.c_str(), wildcards.c_str()), true);
         Session session(*this, index, workerThreads_);
         Visitor visitor(*this, session);
+        // A database kept inside the tree it indexes is no source: its files change at
+        // every save and hold the index's own paths and settings.
+        visitor.LeaveOut(index.GetDatabasePath());
+        visitor.LeaveOut(MasterFilePath(index.GetDatabasePath()));
         int result = 0;
         {
             TitleProgress progress("Scanning ");

@@ -8,7 +8,7 @@
 // read whole and split into words by its language handler, and one item per distinct
 // word is added with the OR of the word's flags in the file. Failures never stop a
 // scan: each failed file, and each folder that could not be listed, gives one
-// "Error: " line in the log.
+// "Error: " line in the log. Files are read as their source text (Utils/SourceText.h).
 //
 // Threads: reading and splitting files may run on worker threads, and the walk lists
 // directories ahead on one thread fewer (the walking thread lists too). Threads start
@@ -61,7 +61,9 @@ public:
     ScanDriver& operator=(const ScanDriver&) = delete;
 
     // Stops at the first empty entry of the directory list; does nothing when either
-    // list is empty. Logs "Scanning done." at the end. Does not save.
+    // list is empty. The files of index's own database (its folder and master file) are
+    // never scanned, even where a root holds them. Logs "Scanning done." at the end.
+    // Does not save.
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override;
     // Scans one file (on the calling thread); a failure raises its message.
