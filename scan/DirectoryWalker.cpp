@@ -91,16 +91,16 @@ std::optional<std::string> RealPath(const std::string& path) {
 }
 
 // How the walk of walkRoot (whose real path is realRoot) names the file or directory at
-// path; nothing when the walk does not reach it. Below its root a walk enters no
-// symbolic link to a directory, so it reaches a path by the name that the path's real
-// path has below the root's.
+// path, or the root when path is a directory that holds it; nothing when the walk does
+// not reach it. Below its root a walk enters no symbolic link to a directory, so it
+// reaches a path by the name that the path's real path has below the root's.
 std::optional<std::string> WalkSpelling(const std::string& walkRoot, const std::string& realRoot,
                                         const std::string& path) {
     const std::optional<std::string> real = RealPath(path);
     if (!real) {
         return std::nullopt;
     }
-    if (*real == realRoot) {
+    if (*real == realRoot || realRoot.starts_with(WithTrailingSlash(*real))) {
         return walkRoot;
     }
     const std::string prefix = WithTrailingSlash(realRoot);
