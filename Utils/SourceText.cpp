@@ -1,7 +1,6 @@
 #include "Utils/SourceText.h"
 
 #include <cstddef>
-#include <cstdint>
 
 #include "Utils/FileUtil.h"
 
