@@ -102,6 +102,12 @@ std::string MakeFileName(std::string_view folder, std::string_view name, std::st
     return result;
 }
 
+std::string MasterFilePath(std::string_view databaseFolder) {
+    std::string path(databaseFolder);
+    StripTrailingSlash(path);
+    return path + ".trv";
+}
+
 std::string TempDirectory(std::string_view fallback) {
     std::string result(fallback);
     for (const char* variable : {"TMPDIR", "temp", "tmp"}) {

@@ -30,6 +30,10 @@ bool IsValidPathText(std::string_view text);
 // WithTrailingSlash(folder) + name + "." + extension.
 std::string MakeFileName(std::string_view folder, std::string_view name, std::string_view extension);
 
+// The master file of the database in databaseFolder: the folder path without its final
+// separator, plus ".trv".
+std::string MasterFilePath(std::string_view databaseFolder);
+
 // $TMPDIR, else $temp, else $tmp, else fallback; then AppendSlash.
 std::string TempDirectory(std::string_view fallback = "/tmp");
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "Utils/FileUtil.h"
+#include "Utils/SourceText.h"
 
 namespace trovine {
 
@@ -32,7 +32,7 @@ std::shared_ptr<const std::string> FileTextCache::Text(const std::string& path) 
     }
     auto text = std::make_shared<std::string>();
     ++reads_;
-    if (!ReadWholeFile(*text, path, false)) {
+    if (!ReadSourceText(*text, path)) {
         text->clear();  // a failed read may leave a part behind
     }
     Entry& entry = entries_[path];

@@ -1,8 +1,8 @@
 // FileTextCache: the process-wide store of whole file texts that the call finder reads.
-// A file is read on first use through ReadWholeFile (bytes as they are, no line-end
-// conversion) and kept for the rest of the process. When asked again, the cache checks
-// the file's status and reads it anew only when its size, modification time or identity
-// changed, so an edited file is analysed in its new form by the next request.
+// A file is read on first use as its source text (ReadSourceText: no line-end
+// conversion, UTF-16 converted to UTF-8) and kept for the rest of the process. When asked again,
+// the cache checks the file's status and reads it anew only when its size, modification time or
+// identity changed, so an edited file is analysed in its new form by the next request.
 //
 // A file that cannot be read (missing, unreadable, a directory or device) is reported
 // once through the pending error text (Utils/ErrorReport.h) and gives the empty text

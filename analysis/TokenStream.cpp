@@ -48,6 +48,9 @@ __attribute__((flatten)) void TokenStream<L>::advance() {
         tracker_.feed(token_);
     }
     const bool directiveBody = tracker_.inDirectiveBody();
+    // The new token starts on the running line. Set before the read, so that a literal
+    // the lexer fails on reports the line it starts on, not the line of the token before.
+    token_.line = lexer_.line;
     const TokenKind kind = Lexer<L>::readToken(lexer_, directiveBody);
     token_.kind = kind;
     token_.start = lexer_.tokenStart;

@@ -47,12 +47,6 @@ void EnsureMasterFile(const std::string& folder) {
 
 }  // namespace
 
-std::string MasterFilePath(std::string_view databaseFolder) {
-    std::string path(databaseFolder);
-    StripTrailingSlash(path);
-    return path + std::string(kMasterExtension);
-}
-
 std::string ResolveDatabasePath(const std::optional<std::string>& argument) {
     const std::string folder =
         (argument && !argument->empty()) ? FolderFromArgument(*argument) : TempDirectory() + "SymDB/";

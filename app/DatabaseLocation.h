@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "Utils/FileUtil.h"  // MasterFilePath: the master file beside a database folder
+
 namespace trovine {
 
 // The database folder path for an optional argument, always ending with a separator.
@@ -17,8 +19,5 @@ namespace trovine {
 // effect the master file is created, empty, when it is missing; failing that raises
 // "Cannot open file '%s'\n\n%s".
 std::string ResolveDatabasePath(const std::optional<std::string>& argument);
-
-// The folder path without its final separator, plus ".trv".
-std::string MasterFilePath(std::string_view databaseFolder);
 
 }  // namespace trovine

@@ -1,6 +1,8 @@
 #include "scan/DirectoryWalker.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
@@ -77,6 +79,37 @@ std::string CanonicalRoot(const std::string& root) {
     return result;
 }
 
+// The path with every symbolic link, "." and ".." resolved; nothing when it does not exist.
+std::optional<std::string> RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+        return std::nullopt;
+    }
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+// How the walk of walkRoot (whose real path is realRoot) names the file or directory at
+// path, or the root when path is a directory that holds it; nothing when the walk does
+// not reach it. Below its root a walk enters no symbolic link to a directory, so it
+// reaches a path by the name that the path's real path has below the root's.
+std::optional<std::string> WalkSpelling(const std::string& walkRoot, const std::string& realRoot,
+                                        const std::string& path) {
+    const std::optional<std::string> real = RealPath(path);
+    if (!real) {
+        return std::nullopt;
+    }
+    if (*real == realRoot || realRoot.starts_with(WithTrailingSlash(*real))) {
+        return walkRoot;
+    }
+    const std::string prefix = WithTrailingSlash(realRoot);
+    if (!real->starts_with(prefix)) {
+        return std::nullopt;
+    }
+    return EntryPath(walkRoot, std::string_view(*real).substr(prefix.size()));
+}
+
 // Whether some wildcard selects a file of this extension.
 bool SelectedByAny(std::string_view extension, const std::vector<std::string>& wildcards) {
     return std::any_of(wildcards.begin(), wildcards.end(), [extension](const std::string& w) {
@@ -104,7 +137,16 @@ int DirectoryWalker::Walk(const std::string& root, const std::string& wildcards)
     if (const int result = BeginWalk(); result != 0) {
         return result;
     }
-    if (const int result = WalkTree(CanonicalRoot(root), NonEmptyWildcards(wildcards));
+    std::string walkRoot = CanonicalRoot(root);
+    walkLeftOut_.clear();
+    if (const std::optional<std::string> realRoot = RealPath(walkRoot)) {
+        for (const std::string& path : leftOut_) {
+            if (std::optional<std::string> spelled = WalkSpelling(walkRoot, *realRoot, path)) {
+                walkLeftOut_.push_back(std::move(*spelled));
+            }
+        }
+    }
+    if (const int result = WalkTree(std::move(walkRoot), NonEmptyWildcards(wildcards));
         result != 0) {
         return result;
     }
@@ -123,6 +165,10 @@ int DirectoryWalker::WalkTree(std::string root, const std::vector<std::string>& 
         },
         listingThreads_);
     while (!directories.Done()) {
+        if (IsLeftOut(directories.NextDirectory())) {
+            directories.Take();  // its subdirectories come next and are left out too
+            continue;
+        }
         if (const int result = EnterDirectory(directories.NextDirectory()); result != 0) {
             return result;
         }
@@ -158,13 +204,24 @@ int DirectoryWalker::VisitFiles(const std::string& directory,
                 !MatchesExtension(extensions[i], wildcard)) {
                 continue;
             }
-            if (const int result = VisitFile(EntryPath(directory, entry.name), entry);
-                result != 0) {
+            const std::string path = EntryPath(directory, entry.name);
+            if (IsLeftOut(path)) {
+                continue;
+            }
+            if (const int result = VisitFile(path, entry); result != 0) {
                 return result;
             }
         }
     }
     return 0;
+}
+
+// The path is left out, or lies in a left-out directory.
+bool DirectoryWalker::IsLeftOut(const std::string& path) const {
+    return std::any_of(walkLeftOut_.begin(), walkLeftOut_.end(), [&path](const std::string& out) {
+        return path.starts_with(out) &&
+               (path.size() == out.size() || out.back() == '/' || path[out.size()] == '/');
+    });
 }
 
 bool MatchesWildcardList(std::string_view fileName, std::string_view wildcards) {

@@ -15,6 +15,11 @@
 // "ERROR: Unable to process '<directory>/*.*'\n" line to the error text and the walk goes
 // on. Exceptions from the hooks pass through.
 //
+// Left-out paths: files, and directories with everything below them, that the walk
+// passes over as if they were not there (no hook is called for them). Each walk
+// resolves them once against its root (symbolic links, "..", relative spellings), so
+// a left-out path costs one comparison per directory and per visited file.
+//
 // Threads: a walker given listing threads lists directories on them ahead of the walk
 // (see ListingQueue), so a directory may be read before its EnterDirectory runs. The
 // hooks still run on the thread that called Walk, in the same order and with the same
@@ -46,6 +51,10 @@ public:
     // The "ERROR: Unable to process '%s'\n" lines of the current or last walk.
     const std::string& ErrorText() const { return errorText_; }
 
+    // Leaves the file or directory at path out of the walks that follow. A path that
+    // does not exist, or lies outside a walk's root, leaves nothing out of that walk.
+    void LeaveOut(std::string path) { leftOut_.push_back(std::move(path)); }
+
 protected:
     // Called before a directory is examined, the root included.
     virtual int EnterDirectory(const std::string& directory);
@@ -60,9 +69,12 @@ private:
     int WalkTree(std::string root, const std::vector<std::string>& wildcards);
     int VisitFiles(const std::string& directory, const std::vector<DirectoryEntry>& entries,
                    const std::vector<std::string>& wildcards);
+    bool IsLeftOut(const std::string& path) const;
 
     const unsigned listingThreads_;
     std::string errorText_;
+    std::vector<std::string> leftOut_;      // as given to LeaveOut
+    std::vector<std::string> walkLeftOut_;  // as the current walk spells them
 };
 
 // True when some wildcard of the list is "*.*", or is "*" followed by the name's

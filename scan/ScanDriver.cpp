@@ -15,6 +15,7 @@
 #include "Utils/Interrupt.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
+#include "Utils/SourceText.h"
 #include "Utils/TitleProgress.h"
 #include "analysis/EndContextWords.h"
 #include "index/WordHash.h"
@@ -150,7 +151,7 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         std::string().swap(text);  // the last file was unusually large
     }
     FileScan scan;
-    if (!ReadWholeFile(text, path, false)) {
+    if (!ReadSourceText(text, path)) {
         scan.error = TakePendingErrors();
         return scan;
     }
@@ -492,6 +493,10 @@ void ScanDriver::ScanRoots(WordIndex& index, const std::string& directories,
         LogInfo(FormatText("Scanning '%s' for '%s'...", root.c_str(), wildcards.c_str()), true);
         Session session(*this, index, workerThreads_, census);
         Visitor visitor(*this, session);
+        // A database kept inside the tree it indexes is no source: its files change at
+        // every save and hold the index's own paths and settings.
+        visitor.LeaveOut(index.GetDatabasePath());
+        visitor.LeaveOut(MasterFilePath(index.GetDatabasePath()));
         int result = 0;
         {
             TitleProgress progress("Scanning ");

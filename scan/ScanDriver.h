@@ -8,8 +8,9 @@
 // read whole and split into words by its language handler, and one item per distinct
 // word is added with the OR of the word's flags in the file. Failures never stop a
 // scan: each failed file, and each folder that could not be listed, gives one
-// "Error: " line in the log. A requested interrupt (Utils/Interrupt.h) stops the walk
-// before its next folder or file and raises Interrupted; the caller abandons the scan.
+// "Error: " line in the log. Files are read as their source text (Utils/SourceText.h).
+// A requested interrupt (Utils/Interrupt.h) stops the walk before its next folder or
+// file and raises Interrupted; the caller abandons the scan.
 //
 // Room: the file table and the item store of a database are bounded, and every changed
 // file takes a new number and new items. A changed file's number is retired only when a
@@ -76,9 +77,10 @@ public:
     ScanDriver& operator=(const ScanDriver&) = delete;
 
     // Stops at the first empty entry of the directory list; does nothing when either
-    // list is empty. Logs "Scanning done." at the end. Does not save. A scan of the
-    // database's own directories and wildcards turns into a full rescan when that makes
-    // room for files left out.
+    // list is empty. The files of index's own database (its folder and master file) are
+    // never scanned, even where a root holds them. Logs "Scanning done." at the end.
+    // Does not save. A scan of the database's own directories and wildcards turns into a
+    // full rescan when that makes room for files left out.
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override;
     // Scans one file (on the calling thread); a failure raises its message. When the

@@ -6,10 +6,11 @@
 #include <thread>
 
 #include "Utils/ErrorReport.h"
-#include "Utils/FileUtil.h"
 #include "Utils/Message.h"
+#include "Utils/SourceText.h"
 #include "Utils/TextUtil.h"
 #include "analysis/EndContextWords.h"
+#include "analysis/TokenStream.h"
 #include "index/WordMatch.h"
 #include "scan/DirectoryWalker.h"
 
@@ -34,7 +35,7 @@ Anything MakeItem(const SourceScanner& handler, const std::string& path, const c
     item["pattern"] = std::string(handler.word());
     item["file"] = path;
     if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
-        item["context"] = AssignRange(handler.contextStart(), handler.contextEnd());
+        item["context"] = contextText(handler.contextStart(), handler.contextEnd(), false);
         item["contextLine"] = handler.contextLine();
     }
     item["text"] = ItemText(handler.lineStart(), textEnd);
@@ -111,7 +112,7 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
             }
         }
     } giveBack;
-    if (!ReadWholeFile(text, path, false)) {
+    if (!ReadSourceText(text, path)) {
         TakePendingErrors();  // an unreadable file simply has no items
         text.clear();
     }

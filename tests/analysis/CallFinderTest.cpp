@@ -10,6 +10,7 @@
 #include "analysis/CallFinder.h"
 #include "analysis/FileTextCache.h"
 #include "tests/analysis/CallFixture.h"
+#include "tests/support/Utf16.h"
 
 namespace trovine {
 namespace {
@@ -219,6 +220,18 @@ TEST(CallFinderErrorTest, ErrorInAClassFileNamesThatFile) {
     Anything records;
     EXPECT_THROW(finder.findCalls(records, "Update"), MessageException);
     EXPECT_EQ(finder.failedFile(), header);
+}
+
+TEST(CallFinderReadsTest, FindsCallsInFilesSavedAsUtf16) {
+    const std::string source =
+        "void CA::Run(CMyDoc* pDoc)\r\n{\r\n    s = \"a\";\r\n    pDoc->Update();\r\n}\r\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        CallFixture fixture({{"a.cpp", testing::AsciiAsUtf16(source, bigEndian)}});
+        EXPECT_THAT(FindCalls(fixture, "Update"),
+                    ElementsAre("a.cpp:4 [void CA::Run(CMyDoc* pDoc)@1] pDoc->Update(); => "
+                                "pDoc : 'CMyDoc* ' : CMyDoc"));
+    }
 }
 
 TEST(CallFinderErrorTest, UnreadableFileIsAnalysedAsEmpty) {

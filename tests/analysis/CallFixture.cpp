@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Utils/Message.h"
+#include "Utils/SourceText.h"
 #include "analysis/LanguageScanners.h"
 
 namespace trovine::testing {
@@ -17,9 +18,11 @@ CallFixture::CallFixture(const std::vector<SourceFile>& files)
 std::string CallFixture::Add(const SourceFile& file) {
     const std::string path = dir_.Write(file.name, file.text);
     const std::uint16_t number = database_->RegisterFile(path);
+    std::string text = file.text;
+    ToSourceText(text);
     std::map<std::string, CategoryFlags> words;
     try {
-        for (auto scanner = createScanner(path, file.text); scanner->hasToken(); scanner->next()) {
+        for (auto scanner = createScanner(path, text); scanner->hasToken(); scanner->next()) {
             words[std::string(scanner->word())] |= scanner->flags();
         }
     } catch (const MessageException&) {

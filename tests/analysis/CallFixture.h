@@ -25,8 +25,8 @@ public:
     // word's files come back in the reverse of this order.
     explicit CallFixture(const std::vector<SourceFile>& files = {});
 
-    // Writes the file and records its words. A tokenizer error ends the file's words
-    // there, as it ends a scan of the file.
+    // Writes the file and records the words of its source text. A tokenizer error ends
+    // the file's words there, as it ends a scan of the file.
     std::string Add(const SourceFile& file);
 
     WordIndex& database() { return *database_; }

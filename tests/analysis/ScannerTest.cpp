@@ -180,5 +180,35 @@ TEST(ScannerTest, NestedTextScannerRestartsOnItsOwnLine) {
     EXPECT_THAT(ListWords(nested), ElementsAreArray({"a@2 Comments {x@1}", "b@3 Comments {x@1}"}));
 }
 
+// A tokenizer error leaves the handler on the line where the failing literal starts,
+// however far the token before it lies, whether the words are walked or collected.
+TEST(ScannerTest, AnErrorNamesTheLineTheFailingTokenStartsOn) {
+    const struct {
+        const char* fileName;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"a.cpp", "const char* msgs[] = {\n    \"ok\",\n    \"unterminated\n};",
+         "error: newline in constant at line 4 @3"},
+        {"a.cpp", "int a; /* one\n two\n three */\"open\nx",
+         "error: newline in constant at line 4 @3"},
+        {"a.cpp", "int a;\n// note\n\n'x", "error: unexpected end of file @4"},
+        {"a.cpp", "x\"abc\n", "error: newline in constant at line 2 @1"},
+        {"A.java", "class A {\n/* a\n b */ char c = 'x\n}",
+         "error: newline in constant at line 4 @3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto walking = createScanner(c.fileName, c.text);
+        const std::vector<std::string> walked = testing::WalkedWordsAndFlags(*walking);
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(walked.back(), c.error);
+        const auto collecting = createScanner(c.fileName, c.text);
+        const std::vector<std::string> collected = testing::CollectedWordsAndFlags(*collecting);
+        ASSERT_FALSE(collected.empty());
+        EXPECT_EQ(collected.back(), c.error);
+    }
+}
+
 }  // namespace
 }  // namespace trovine

@@ -15,6 +15,7 @@
 #include "Utils/TextUtil.h"
 #include "index/WordIndex.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 extern char** environ;
 
@@ -272,6 +273,54 @@ TEST(Trv, CallsPrintsWhatItFoundBeforeATokenizerError) {
                                   "<src>/view.cpp:5: pDoc->GetView()->Update(2);\tpDoc->GetView() "
                                   "[CView]\n"));
     EXPECT_EQ(run.err, box.Expand("<src>/broken.cpp: error: newline in constant at line 5\n"));
+}
+
+// A database kept in the tree it indexes with "*.*", a header written over several lines,
+// a resource script saved as UTF-16 and a string literal left open on its line 3.
+TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
+    Sandbox box;
+    box.Write("src/foo.cpp",
+              "static int\n"
+              "CFoo::Bar(int a,  /* first */\n"
+              "          int b)\n"
+              "{\n"
+              "    return Helper(a);\n"
+              "}\n"
+              "void\tg() { Helper(1); }\n"
+              "void f() { Helper(2); }\n");
+    box.Write("src/msgs.cpp", "const char* msgs[] = {\n    \"ok\",\n    \"unterminated\n};\n");
+    box.Write("src/res.rc",
+              testing::AsciiAsUtf16("// it's the Helper table\r\nIDS_HELPER \"Helper\"\r\n"));
+    const std::string db = box.Path("src/db");
+    RunSteps(
+        box,
+        {
+            {{"--db", db, "index", "--wildcards", "*.*", box.Path("src")}, 0, ""},
+            {{"--db", db, "scan"}, 0, ""},
+            {{"--db", db, "words", "--limit", "0"},
+             0,
+             "1\n2\na\nb\nBar\nCFoo\nchar\nconst\nf\nfirst\ng\nHelper\nIDS_"
+             "HELPER\nint\nit\nmsgs\nok\n"
+             "return\ns\nstatic\ntable\nthe\nvoid\n"},
+            {{"--db", db, "items", "--json", "Helper"},
+             0,
+             R"json({"pattern":"Helper","file":"<src>/res.rc","text":"// it's the Helper table","line":1,"flags":129}
+{"pattern":"Helper","file":"<src>/res.rc","text":"IDS_HELPER \"Helper\"","line":2,"flags":129}
+{"pattern":"Helper","file":"<src>/foo.cpp","context":"static int CFoo::Bar(int a, int b)","contextLine":1,"text":"return Helper(a);","line":5,"flags":4097}
+{"pattern":"Helper","file":"<src>/foo.cpp","context":"void f()","contextLine":8,"text":"void f() { Helper(2); }","line":8,"flags":4097}
+{"pattern":"Helper","file":"<src>/foo.cpp","context":"void g()","contextLine":7,"text":"void\tg() { Helper(1); }","line":7,"flags":4097}
+)json"},
+            {{"--db", db, "calls", "Helper"},
+             0,
+             "<src>/foo.cpp:8: Helper(2);\tthis []\n"
+             "<src>/foo.cpp:7: Helper(1);\tthis []\n"
+             "<src>/foo.cpp:5: return Helper(a);\tthis [CFoo]\n"},
+        });
+    EXPECT_THAT(box.Trv({"--db", db, "stats"}).out,
+                ::testing::StartsWith("files: 3\nretired files: 0\n"));
+    EXPECT_EQ(
+        box.Read("work/Log.txt").substr(box.Read("work/Log.txt").find(' ') + 1),
+        box.Expand("Error: <src>/msgs.cpp (3) : scan error: newline in constant at line 4\n\n"));
 }
 
 TEST(Trv, SharesTheProfileAndItsFirstRunDefaults) {

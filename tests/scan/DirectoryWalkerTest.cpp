@@ -157,6 +157,60 @@ TEST(DirectoryWalker, VisitsFilesWildcardByWildcardThenSubfolders) {
     }
 }
 
+// Left-out paths are found however they are spelled, against a root spelled any way.
+TEST(DirectoryWalker, PassesOverLeftOutFilesAndFolders) {
+    TempDir dir;
+    MakeTree(dir, {"tree/a.c", "tree/db/Symbols.txt", "tree/db/sub/x.c", "tree/db.trv",
+                   "tree/dbx/b.c", "tree/src/c.c", "outside/d.c"});
+    std::filesystem::create_directory_symlink(dir / "tree", dir / "link");
+    const std::string tree = dir / "tree";
+    const struct {
+        const char* label;
+        std::string root;
+        std::vector<std::string> leftOut;
+        Events events;
+    } cases[] = {
+        {"nothing left out",
+         tree,
+         {},
+         {"enter .", "visit a.c", "visit db.trv", "enter db", "visit db/Symbols.txt",
+          "enter db/sub", "visit db/sub/x.c", "enter dbx", "visit dbx/b.c", "enter src",
+          "visit src/c.c"}},
+        {"a folder with its subfolders, and a file",
+         tree,
+         {tree + "/db/", tree + "/db.trv"},
+         {"enter .", "visit a.c", "enter dbx", "visit dbx/b.c", "enter src", "visit src/c.c"}},
+        {"spelled through a link and with dots",
+         tree + "/",
+         {dir / "link/src/../db", dir / "link/./db.trv"},
+         {"enter .", "visit a.c", "enter dbx", "visit dbx/b.c", "enter src", "visit src/c.c"}},
+        {"root spelled through a link",
+         dir / "link",
+         {tree + "/src", tree + "/a.c"},
+         {"enter .", "visit db.trv", "enter db", "visit db/Symbols.txt", "enter db/sub",
+          "visit db/sub/x.c", "enter dbx", "visit dbx/b.c"}},
+        {"the root inside a left-out folder", tree + "/src", {tree}, {}},
+        {"outside the root or missing",
+         tree + "/src",
+         {dir / "outside", tree + "/missing", dir / "outside/d.c"},
+         {"enter .", "visit c.c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string walkRoot =
+            c.root.back() == '/' ? c.root.substr(0, c.root.size() - 1) : c.root;
+        RecordingWalker walker(walkRoot);
+        for (const std::string& path : c.leftOut) {
+            walker.LeaveOut(path);
+        }
+        EXPECT_EQ(walker.Walk(c.root, "*.*"), 0);
+        Events events = {"begin"};
+        events.insert(events.end(), c.events.begin(), c.events.end());
+        events.push_back("end");
+        EXPECT_EQ(walker.events, events);
+    }
+}
+
 TEST(DirectoryWalker, HooksRunInOrderAndAnyOfThemCanAbort) {
     const Events full = {"begin",     "enter .",         "visit a.cpp",      "visit b.h",
                          "enter sub", "visit sub/d.cpp", "enter sub/deeper", "enter tail",

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "Utils/FileUtil.h"
 #include "Utils/Log.h"
+#include "analysis/LanguageScanners.h"
 #include "index/WordIndex.h"
 #include "tests/scan/FakeHandler.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 namespace trovine {
 namespace {
@@ -487,6 +490,63 @@ TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
     EXPECT_EQ(FullRescansLogged(), 1u);
     EXPECT_EQ(FilesOf(*index, "a2499"), (Strings{tree.Path("a.cpp")}));
     EXPECT_EQ(index->Items().ItemCount(), 2502u);
+}
+
+// Read as bytes, a UTF-16 file gives one-letter words, and a quote in a comment opens a
+// literal that a line end breaks.
+TEST(ScanDriver, ScansFilesSavedAsUtf16AsTheirText) {
+    IsolatedEnvironment env;
+    ScopedLogLevel errorsOnly(1);
+    Tree tree(Files{
+        {"a.cpp", testing::AsciiAsUtf16("// it's the greeting\r\nconst char* s = \"hello\";\r\n")},
+        {"b.rc", testing::AsciiAsUtf16("IDS_HELLO \"Hello\"\r\n", true)}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    ScanDriver driver(createScanner);
+    driver.ScanDirectories(*index, tree.Root(), "*.cpp;*.rc");
+    EXPECT_EQ(driver.Counts().failed, 0u);
+    EXPECT_EQ(LogText(), "");
+    for (const char* word : {"greeting", "const", "hello"}) {
+        EXPECT_EQ(FilesOf(*index, word), (Strings{tree.Path("a.cpp")})) << word;
+    }
+    EXPECT_EQ(FilesOf(*index, "IDS_HELLO"), (Strings{tree.Path("b.rc")}));
+    EXPECT_EQ(FilesOf(*index, "c"), Strings{});
+}
+
+// A database kept inside the tree it indexes, with wildcards that select its files,
+// stays out of the index, however the folder and the root are spelled.
+TEST(ScanDriver, LeavesTheDatabaseOwnFilesOut) {
+    for (const unsigned workers : kWorkerCounts) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << workers << " workers, link " << throughLink);
+            IsolatedEnvironment env;
+            ScopedLogLevel errorsOnly(1);
+            Tree tree(Files{{"a.txt", "alpha"}, {"sub/b.txt", "beta"}});
+            std::filesystem::create_directory_symlink(tree.Root(), env.dir() / "link");
+            const std::string folder =
+                throughLink ? env.dir() / "link/sub/../db/" : tree.Path("db/");
+            const std::string root = throughLink ? tree.Root() : env.dir() / "link";
+            ScanDriver driver(FakeHandler::Create, workers);
+            const struct Installation {
+                explicit Installation(Scanner* scanner) { InstallScanner(scanner); }
+                ~Installation() { InstallScanner(nullptr); }
+            } installation(&driver);
+            const auto index = WordIndex::Open(folder);
+            index->SetDirectories(root);  // "needsReScan" is in Settings.txt now
+            index->SetWildcards("*.*");
+            tree.Put("db.trv", "[Settings]\nTitle=mine\n", 1000);
+            tree.Put("db/Symbols.Idx-journal", "journal", 1000);
+            ASSERT_TRUE(FileExists(MasterFilePath(folder)));
+            const Strings sources = {root + "/a.txt", root + "/sub/b.txt"};
+
+            index->FullRescanIfNeeded();
+            EXPECT_EQ(FileTable(*index), sources);
+            index->RescanChanged();
+            EXPECT_EQ(FileTable(*index), sources) << "a save changes nothing that is scanned";
+            for (const char* word : {"needsReScan", "Title", "journal", "alpha"}) {
+                EXPECT_EQ(FilesOf(*index, word).empty(), word != std::string("alpha")) << word;
+            }
+        }
+    }
 }
 
 // A tree of many files with overlapping words, a changed-files rescan, failures and a

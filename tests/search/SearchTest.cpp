@@ -8,9 +8,11 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
+#include "analysis/LanguageScanners.h"
 #include "index/WordIndex.h"
 #include "tests/scan/FakeHandler.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 namespace trovine {
 namespace {
@@ -172,6 +174,52 @@ TEST(CollectFileItems, CutsLongLinesTo200Characters) {
     Anything item = items[0].item;
     // The ellipsis is applied to the whole line, blanks included, before they go.
     EXPECT_EQ(item.at("text").asString(), "word " + std::string(188, 'y') + "...");
+}
+
+// Files saved as UTF-16 give the items of their text, and a UTF-8 byte-order mark is no
+// part of the first line.
+TEST(CollectFileItems, ReadsFilesAsTheirSourceText) {
+    TempDir dir;
+    const std::string source = "int value;\r\n// c\r\nclass CFoo {\r\n    int value;\r\n};\r\n";
+    const Strings items = {"1||int value;|129", "4|class CFoo @3|int value;|4097"};
+    const struct {
+        const char* name;
+        std::string bytes;
+        Strings items;
+    } cases[] = {
+        {"a.cpp", testing::AsciiAsUtf16(source), items},
+        {"b.cpp", testing::AsciiAsUtf16(source, true), items},
+        {"c.cpp", "\xEF\xBB\xBF" + source, items},
+        {"d.txt", "\xEF\xBB\xBFvalue first\n", {"1||value first|129"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Occurrence> found =
+            CollectFileItems(dir.Write(c.name, c.bytes), "value", 7, createScanner);
+        SortItems(found);
+        EXPECT_EQ(Describe(found), c.items);
+    }
+}
+
+// A context is shown, and sorted, as its display text: comments and runs of white space
+// are one blank.
+TEST(CollectFileItems, ContextsAreTheirDisplayText) {
+    TempDir dir;
+    const std::string path = dir.Write("a.cpp",
+                                       "static int\n"
+                                       "CFoo::Bar(int a,  /* first */\n"
+                                       "          int b)\n"
+                                       "{\n"
+                                       "    return a;\n"
+                                       "}\n"
+                                       "void\tg() { a; }\n"
+                                       "void f() { a; }\n");
+    std::vector<Occurrence> found = CollectFileItems(path, "a", 7, createScanner);
+    SortItems(found);
+    EXPECT_EQ(Describe(found),
+              (Strings{"2|static int CFoo::Bar@1|CFoo::Bar(int a,  /* first */|4097",
+                       "5|static int CFoo::Bar(int a, int b)@1|return a;|4097",
+                       "8|void f()@8|void f() { a; }|4097", "7|void g()@7|void\tg() { a; }|4097"}));
 }
 
 TEST(CollectFileItems, UnreadableFileHasNoItemsAndLeavesNoReport) {
