@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 struct RunResult {
-    int status = -1;
+    int status = -1;  // -1 when a signal ended the program
     std::string out;
     std::string err;
 };
@@ -43,8 +45,10 @@ public:
     }
 
     // Runs trv with args and waits for it; no shell is involved. Standard output goes to
-    // a file of the sandbox, or to outPath when given.
-    RunResult Trv(const std::vector<std::string>& args, const std::string& outPath = "") const {
+    // a file of the sandbox, or to outPath when given. meanwhile, when given, is called
+    // with the program's process id while it runs.
+    RunResult Trv(const std::vector<std::string>& args, const std::string& outPath = "",
+                  const std::function<void(pid_t)>& meanwhile = {}) const {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
@@ -61,6 +65,9 @@ public:
         const pid_t child = ::fork();
         if (child == 0) {
             Exec(arguments, environment, outPath.empty() ? dir_ / "stdout" : outPath, errPath);
+        }
+        if (child > 0 && meanwhile) {
+            meanwhile(child);
         }
         RunResult run;
         int status = 0;
@@ -493,6 +500,84 @@ TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
     }
     EXPECT_EQ(box.Read("db/Symbols.Idx"), before) << "nothing damaged";
     EXPECT_EQ(box.Trv({"--db", box.Path("db"), "files", "alpha"}).out, box.Path("src/a.c") + "\n");
+}
+
+// A damaged database is never refused for good, nor answered in part: trv says what is
+// damaged, rebuilds it from its directories and answers from the rebuilt database.
+TEST(Trv, ADamagedDatabaseIsRebuiltAndAnswered) {
+    Sandbox box;
+    box.Write("src/a.c", "int alpha;\n");
+    box.Write("src/b.c", "int beta;\n");
+    const std::string db = box.Path("db");
+    ASSERT_EQ(box.Trv({"--db", db, "index", box.Path("src")}).status, 0);
+    const std::string sound = box.Read("db/Symbols.Idx");
+    const std::string soundWords = std::to_string(box.Read("db/Symbols.txt").size());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"files", {"files", "int"}, box.Path("src/b.c") + "\n" + box.Path("src/a.c") + "\n"},
+        {"items",
+         {"items", "int"},
+         box.Path("src/b.c") + ":1: int beta;\n" + box.Path("src/a.c") + ":1: int alpha;\n"},
+        {"stats",
+         {"stats"},
+         "files: 2\nretired files: 0\nwords: 3\nitems: 4\nblocks: 1\nSymbols.Idx: " +
+             std::to_string(sound.size()) + " bytes\nSymbols.txt: " + soundWords +
+             " bytes\nSettings.txt: " + std::to_string(box.Read("db/Settings.txt").size()) +
+             " bytes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.Write("db/Symbols.Idx", sound.substr(0, sound.size() - 3));  // the last word cut
+        std::vector<std::string> args = {"--db", db};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = box.Trv(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_THAT(run.err, HasSubstr("is damaged: its tables end before their last entry."));
+        EXPECT_THAT(run.err,
+                    HasSubstr("The database is rebuilt by a full rescan of its directories."));
+        EXPECT_TRUE(box.Read("db/Symbols.Idx") == sound) << "rebuilt as it was";
+    }
+}
+
+// Stopped by SIGINT or SIGTERM at any moment, trv either finishes or abandons the scan
+// and says so; the database is sound either way and holds no journal.
+TEST(Trv, ASignalStopsAScanCleanly) {
+    Sandbox box;
+    for (int file = 0; file < 400; ++file) {
+        std::string text;
+        for (int word = 0; word < 200; ++word) {
+            text += "int w" + std::to_string(file * 131 + word) + ";\n";
+        }
+        box.Write("src/f" + std::to_string(file) + ".c", text);
+    }
+    const std::string db = box.Path("db");
+    ASSERT_EQ(box.Trv({"--db", db, "index", box.Path("src")}).status, 0);
+    int abandoned = 0;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int delayMs : {5, 20, 40, 60, 80, 120, 160, 300}) {
+            SCOPED_TRACE(delayMs);
+            const RunResult run = box.Trv({"--db", db, "scan", "--full"}, "", [&](pid_t pid) {
+                ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+                ::kill(pid, signal);
+            });
+            if (run.status == 128 + signal) {
+                ++abandoned;
+                EXPECT_THAT(run.err, HasSubstr("Interrupted: the scan was abandoned"));
+            } else if (run.status != -1) {  // -1: the signal came before trv was ready
+                EXPECT_EQ(run.status, 0) << run.err;
+            }
+            EXPECT_FALSE(fs::exists(box.Path("db/Symbols.Idx-journal")));
+            const RunResult check = box.Trv({"--db", db, "files", "w0"});
+            EXPECT_EQ(check.out, box.Path("src/f0.c") + "\n");
+            EXPECT_THAT(check.err, ::testing::Not(HasSubstr("damaged")));
+        }
+    }
+    EXPECT_GT(abandoned, 0);
 }
 
 TEST(Trv, ScansATreeOfAwkwardFiles) {

@@ -431,6 +431,47 @@ TEST_F(WordIndexTest, SaveThatFailsOnDestructionIsLogged) {
     EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("Error: Error when writing to file"));
 }
 
+// Processes that create one new database at the same moment: the database is made once,
+// under its lock; every other opener either finds it made or is told it is in use.
+TEST_F(WordIndexTest, ProcessesRacingToCreateADatabaseMakeItOnce) {
+    constexpr int kRounds = 100;
+    constexpr int kRacers = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        std::vector<pid_t> racers;
+        for (int racer = 0; racer < kRacers; ++racer) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int status = 0;
+                try {
+                    WordIndex::Open(dir / "db");
+                } catch (const MessageException& e) {
+                    const bool inUse = e.text().find(
+                                           "Possibly the file is already used by an other "
+                                           "application.") != std::string::npos;
+                    status = inUse ? 1 : 2;
+                }
+                ::_exit(status);
+            }
+            racers.push_back(child);
+        }
+        int made = 0;
+        for (const pid_t racer : racers) {
+            int status = 0;
+            ::waitpid(racer, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_NE(WEXITSTATUS(status), 2) << "round " << round << ": a racer failed otherwise";
+            made += WEXITSTATUS(status) == 0 ? 1 : 0;
+        }
+        EXPECT_GE(made, 1);
+        RecordingUserInterface ui;
+        auto db = WordIndex::Open(dir / "db");
+        EXPECT_EQ(db->Items().ItemCount(), 1u);
+        EXPECT_THAT(ui.errors, IsEmpty());
+        EXPECT_EQ(dir.Read("db/Settings.txt"), kNewSettings);
+    }
+}
+
 TEST_F(WordIndexTest, SecondOpenerIsRefusedWhileTheDatabaseIsOpen) {
     auto db = Open();
     int channel[2];
