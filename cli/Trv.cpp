@@ -459,7 +459,10 @@ std::string FileSizeLine(const std::string& folder, const char* name) {
                  : FormatText("%s: %ju bytes", name, static_cast<std::uintmax_t>(size));
 }
 
+// The counts as every lookup sees them: after a full rescan that is due, and with the
+// word table read once, so that damage anywhere in it shows (and is rebuilt) here.
 int RunStats(WordIndex& index, Output& out) {
+    index.FullRescanIfNeeded();
     index.CheckTables();
     std::vector<std::string> files;
     index.GetFiles(files);
@@ -582,7 +585,8 @@ int RunTrv(int argc, char** argv) {
     CLI::App* stats =
         app.add_subcommand("stats",
                            "print the counts of files (registered and retired), words, items and "
-                           "blocks, and the sizes of the database files");
+                           "blocks, and the sizes of the database files (after a full rescan "
+                           "that is due)");
 
     for (CLI::App* command :
          {index, config, scan, words, files, items, calls, classDefinition, stats}) {
