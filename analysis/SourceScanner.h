@@ -12,6 +12,8 @@
 // the caller then discards the handler.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "Utils/CategoryFlags.h"
@@ -68,5 +70,11 @@ public:
         }
     }
 };
+
+// Makes the language handler of the file at path whose whole content is text, standing
+// on its first word: the choice of a handler by file name (createScanner in the programs;
+// tests pass their own).
+using HandlerFactory =
+    std::function<std::unique_ptr<SourceScanner>(std::string_view path, std::string_view text)>;
 
 }  // namespace trovine

@@ -17,7 +17,7 @@
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
-#include "analysis/CallFinder.h"
+#include "search/CallFinder.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/LanguageScanners.h"
 #include "index/WordIndex.h"

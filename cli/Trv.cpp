@@ -22,7 +22,7 @@
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
-#include "analysis/CallFinder.h"
+#include "search/CallFinder.h"
 #include "analysis/LanguageScanners.h"
 #include "app/DatabaseLocation.h"
 #include "app/ProfileDefaults.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Utils/Message.h"
-#include "analysis/CallFinder.h"
+#include "search/CallFinder.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/TypeText.h"
 

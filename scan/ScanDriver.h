@@ -44,11 +44,6 @@
 
 namespace trovine {
 
-// Makes the language handler of the file at path whose whole content is text, standing
-// on its first word (createScanner in the programs; tests pass their own).
-using HandlerFactory =
-    std::function<std::unique_ptr<SourceScanner>(std::string_view path, std::string_view text)>;
-
 // What a scan has done so far.
 struct ScanCounts {
     std::size_t visited = 0;  // files selected by the walk

@@ -36,7 +36,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "analysis/ClassFileLocator.h"
+#include "search/ClassFileLocator.h"
 #include "analysis/StatementStream.h"
 #include "anything/Anything.h"
 #include "index/WordDatabase.h"

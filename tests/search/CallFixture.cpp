@@ -1,4 +1,4 @@
-#include "tests/analysis/CallFixture.h"
+#include "tests/search/CallFixture.h"
 
 #include <map>
 

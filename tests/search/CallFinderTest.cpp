@@ -7,9 +7,9 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
-#include "analysis/CallFinder.h"
-#include "analysis/FileTextCache.h"
-#include "tests/analysis/CallFixture.h"
+#include "search/CallFinder.h"
+#include "search/FileTextCache.h"
+#include "tests/search/CallFixture.h"
 #include "tests/support/Utf16.h"
 
 namespace trovine {

@@ -1,9 +1,9 @@
-#include "analysis/CallFinder.h"
+#include "search/CallFinder.h"
 
 #include <vector>
 
 #include "Utils/Message.h"
-#include "analysis/FileTextCache.h"
+#include "search/FileTextCache.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/FileTextCache.h"
+#include "search/FileTextCache.h"
 
 #include <sys/stat.h>
 

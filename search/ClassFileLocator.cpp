@@ -1,4 +1,4 @@
-#include "analysis/ClassFileLocator.h"
+#include "search/ClassFileLocator.h"
 
 namespace trovine {
 
