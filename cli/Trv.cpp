@@ -22,7 +22,6 @@
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
-#include "search/CallFinder.h"
 #include "analysis/LanguageScanners.h"
 #include "app/DatabaseLocation.h"
 #include "app/ProfileDefaults.h"
@@ -31,6 +30,7 @@
 #include "platform/AppProfile.h"
 #include "platform/Clock.h"
 #include "scan/ScanDriver.h"
+#include "search/CallFinder.h"
 #include "search/Search.h"
 
 namespace trovine {
@@ -613,14 +613,10 @@ The manual is doc/trv.md.)");
         ApplyFirstRunDefaults();
         SetLogLevel(GetProfileInt("Settings", "LogLevel", 1));
         ScanDriver driver(createScanner, ScanDriver::DefaultWorkerThreads());
-        InstallScanner(&driver);
-        struct Uninstall {
-            ~Uninstall() { InstallScanner(nullptr); }
-        } uninstall;
 
         InstallStopSignals();
         const std::unique_ptr<WordIndex> database =
-            WordIndex::Open(ResolveDatabasePath(options.database));
+            WordIndex::Open(ResolveDatabasePath(options.database), &driver);
         Output out;
         const auto run = [&]() -> int {
             if (*index) {

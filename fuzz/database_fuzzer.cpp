@@ -45,6 +45,8 @@ public:
     void ScanFile(WordIndex&, const std::string&) override {}
 };
 
+FuzzScanner scanner;
+
 class Input {
 public:
     explicit Input(std::string_view bytes) : bytes_(bytes) {}
@@ -154,15 +156,13 @@ void ExtendAndReopen(std::unique_ptr<WordIndex>& db, const std::string& folder) 
     }
     db->Save();
     db.reset();
-    db = WordIndex::Open(folder);
+    db = WordIndex::Open(folder, &scanner);
     Exercise(*db);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static FuzzScanner scanner;
-    trovine::InstallScanner(&scanner);
     trovine::SetLogLevel(0);  // damage reports would go to a log file in the working folder
     Input input(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string_view header = input.Take(20);
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(folder / "Symbols.txt", input.Section());
     WriteFile(folder / "Settings.txt", input.Rest());
     try {
-        auto db = WordIndex::Open(folder.string());
+        auto db = WordIndex::Open(folder.string(), &scanner);
         Exercise(*db);
         ExtendAndReopen(db, folder.string());
     } catch (const trovine::MessageException&) {

@@ -20,6 +20,8 @@
 
 namespace trovine {
 
+class Scanner;
+
 // Selects the items of one word to list.
 struct ItemQuery {
     std::string word;
@@ -91,6 +93,8 @@ public:
 
 // Opens the database in folderPath, creating the folder and its files when the item
 // data file does not exist. The database's files stay locked until it is destroyed.
-std::unique_ptr<WordDatabase> OpenWordDatabase(const std::string& folderPath);
+// scanner, when given, serves its scans (see index/WordIndex.h).
+std::unique_ptr<WordDatabase> OpenWordDatabase(const std::string& folderPath,
+                                               Scanner* scanner = nullptr);
 
 }  // namespace trovine

@@ -19,8 +19,6 @@
 namespace trovine {
 namespace {
 
-Scanner* installedScanner = nullptr;
-
 constexpr const char* kSharingHint = "Possibly the file is already used by an other application.";
 constexpr const char* kNeedsRescanMarker = "needsReScan";
 constexpr std::size_t kSettingsLines = 3;
@@ -112,18 +110,11 @@ std::vector<std::string> ReadFirstLines(const std::string& path, std::size_t cou
 
 }  // namespace
 
-void InstallScanner(Scanner* scanner) {
-    installedScanner = scanner;
-}
-Scanner* InstalledScanner() {
-    return installedScanner;
+std::unique_ptr<WordDatabase> OpenWordDatabase(const std::string& folderPath, Scanner* scanner) {
+    return WordIndex::Open(folderPath, scanner);
 }
 
-std::unique_ptr<WordDatabase> OpenWordDatabase(const std::string& folderPath) {
-    return WordIndex::Open(folderPath);
-}
-
-std::unique_ptr<WordIndex> WordIndex::Open(const std::string& folderPath,
+std::unique_ptr<WordIndex> WordIndex::Open(const std::string& folderPath, Scanner* scanner,
                                            const StorageFileWrapper& wrap) {
     const std::string folder = WithTrailingSlash(ToForwardSlashes(folderPath));
     const std::string itemPath = MakeFileName(folder, "Symbols", "Idx");
@@ -143,8 +134,8 @@ std::unique_ptr<WordIndex> WordIndex::Open(const std::string& folderPath,
                            folder.c_str()));
     }
     const bool created = storage->Length() == 0;
-    std::unique_ptr<WordIndex> index(
-        new WordIndex(folder, std::make_unique<JournaledFile>(std::move(storage), journalPath)));
+    std::unique_ptr<WordIndex> index(new WordIndex(
+        folder, scanner, std::make_unique<JournaledFile>(std::move(storage), journalPath)));
     index->Load(created);
     return index;
 }
@@ -185,8 +176,10 @@ private:
     StorageFile& file_;
 };
 
-WordIndex::WordIndex(std::string folderPath, std::unique_ptr<JournaledFile> itemFile)
+WordIndex::WordIndex(std::string folderPath, Scanner* scanner,
+                     std::unique_ptr<JournaledFile> itemFile)
     : folderPath_(std::move(folderPath)),
+      scanner_(scanner),
       itemPath_(MakeFileName(folderPath_, "Symbols", "Idx")),
       wordListPath_(MakeFileName(folderPath_, "Symbols", "txt")),
       settingsPath_(MakeFileName(folderPath_, "Settings", "txt")),
@@ -514,11 +507,11 @@ void WordIndex::AddItem(const HashedWord& word, const ItemRecord& record) {
 }
 
 Scanner& WordIndex::RequireScanner() const {
-    if (installedScanner == nullptr) {
+    if (scanner_ == nullptr) {
         RaiseMessage(FormatText("Cannot scan the database '%s': no scanner is available.",
                                 folderPath_.c_str()));
     }
-    return *installedScanner;
+    return *scanner_;
 }
 
 void WordIndex::FullRescanIfNeeded() {

@@ -23,7 +23,7 @@
 // from the rebuilt database.
 //
 // Scanning seam: the index does not read source files itself. A scan driver
-// implements Scanner and installs it with InstallScanner; ScanFile and
+// implements Scanner and is given to the index when it opens; ScanFile and
 // ScanDirectories (and so full and changed-files rescans) delegate to it, passing the
 // WordIndex, on which the driver uses the file table operations below and AddItem.
 // A scan leaves the database modified and unsaved; the callers of a scan save.
@@ -60,11 +60,6 @@ public:
     virtual void ScanFile(WordIndex& index, const std::string& path) = 0;
 };
 
-// Installs the process-wide scanner (nullptr removes it). REQUIRES: scanner outlives
-// its installation.
-void InstallScanner(Scanner* scanner);
-Scanner* InstalledScanner();
-
 class WordIndex final : public WordDatabase {
 public:
     static constexpr std::size_t kMaxFiles = FileTable::kMaxFiles;
@@ -72,9 +67,12 @@ public:
     static constexpr const char* kDefaultWildcards =
         "*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc";
 
-    // Opens or creates the database in folderPath. wrap, when given, receives the
-    // item data file and returns the StorageFile the index uses (tests inject faults).
+    // Opens or creates the database in folderPath. scanner, when given, serves its scans
+    // (REQUIRES: it outlives the index); without one a scan raises. wrap, when given,
+    // receives the item data file and returns the StorageFile the index uses (tests
+    // inject faults).
     static std::unique_ptr<WordIndex> Open(const std::string& folderPath,
+                                           Scanner* scanner = nullptr,
                                            const StorageFileWrapper& wrap = {});
     // The rollback journal of the item data file at itemPath.
     static std::string JournalPath(const std::string& itemPath);
@@ -162,7 +160,7 @@ public:
 private:
     class GuardedFile;
 
-    WordIndex(std::string folderPath, std::unique_ptr<JournaledFile> itemFile);
+    WordIndex(std::string folderPath, Scanner* scanner, std::unique_ptr<JournaledFile> itemFile);
     void Load(bool created);
     // Sets up a new database: an empty one, with the settings left in its folder, or
     // else the default settings.
@@ -207,6 +205,7 @@ private:
     void EnsureReaderOpen();
 
     std::string folderPath_;
+    Scanner* scanner_;
     std::string itemPath_;
     std::string wordListPath_;
     std::string settingsPath_;

@@ -1,6 +1,6 @@
 // ScanDriver: fills a WordIndex from the source files. It is the index's Scanner: a front
-// end creates one, installs it (InstallScanner) and keeps it for as long as databases
-// may scan; full and changed-files rescans then come here.
+// end creates one, opens its databases with it and keeps it for as long as they may
+// scan; full and changed-files rescans then come here.
 //
 // ScanDirectories walks every root of the directory list with the wildcard list and
 // scans each selected file whose modification time differs from the recorded one: a

@@ -95,8 +95,6 @@ void WriteDatabase(const TempDir& dir, const std::string& itemFile,
 
 class FakeScanner : public Scanner {
 public:
-    FakeScanner() { InstallScanner(this); }
-    ~FakeScanner() override { InstallScanner(nullptr); }
     void ScanDirectories(WordIndex& index, const std::string& directories,
                          const std::string& wildcards) override {
         calls.push_back(directories + "|" + wildcards);
@@ -154,7 +152,7 @@ TEST_F(WordIndexTest, DatabaseWhoseMakingWasCutShortIsMadeAtTheNextOpen) {
     TempDir dir;
     WriteDatabase(dir, "", "stale\t1\r\n", "/src\r\n*.c\r\nneedsReScan\r\n");
     FakeScanner scanner;
-    auto db = WordIndex::Open(dir / "db");
+    auto db = WordIndex::Open(dir / "db", &scanner);
     EXPECT_EQ(db->GetDirectories(), "/src");
     EXPECT_THAT(Enumerate(*db, "", 7), ElementsAre("fresh"));
     EXPECT_THAT(scanner.calls, ElementsAre("/src|*.c"));
@@ -333,7 +331,7 @@ TEST_F(WordIndexTest, SettingsAreReadFromTheirFirstThreeLines) {
         dir.Write("db/Settings.txt", c.text);
         dir.Write("db/Symbols.Idx", ItemFile({}, Tables({})));
         dir.Write("db/Symbols.txt", "");
-        auto db = WordIndex::Open(dir / "db");
+        auto db = WordIndex::Open(dir / "db", &scanner);
         EXPECT_EQ(db->GetDirectories(), c.directories) << c.text;
         EXPECT_EQ(db->GetWildcards(), c.wildcards) << c.text;
         EXPECT_EQ(db->NeedsRescan(), c.needsRescan) << c.text;
@@ -376,7 +374,7 @@ TEST_F(WordIndexTest, DueFullRescanRunsBeforeTheFirstLookup) {
         EXPECT_EQ(db->WordCount(), 1u);
     }
     FakeScanner scanner;
-    auto db = Open();
+    auto db = WordIndex::Open(dir_ / "db", &scanner);
     EXPECT_THAT(Enumerate(*db, "", 7), ElementsAre("fresh"));
     EXPECT_THAT(scanner.calls, ElementsAre("d:/src|" + std::string(WordIndex::kDefaultWildcards)));
     EXPECT_FALSE(db->NeedsRescan());
@@ -398,7 +396,7 @@ TEST_F(WordIndexTest, FailedSaveStaysModifiedAndCanBeRetried) {
                                                             [&] { return failWrites; });
     };
     {
-        auto db = WordIndex::Open(dir_ / "db", wrap);
+        auto db = WordIndex::Open(dir_ / "db", nullptr, wrap);
         db->Save();
         db->AddItem("kept", ItemRecord{db->RegisterFile("k.c"), 1, 0, FlagCode | FlagLevel0});
         failWrites = true;
@@ -421,11 +419,12 @@ TEST_F(WordIndexTest, FailedSaveStaysModifiedAndCanBeRetried) {
 TEST_F(WordIndexTest, SaveThatFailsOnDestructionIsLogged) {
     bool failWrites = false;
     {
-        auto db = WordIndex::Open(
-            dir_ / "db", [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
-                return std::make_unique<testing::FaultyStorageFile>(std::move(real),
-                                                                    [&] { return failWrites; });
-            });
+        auto db =
+            WordIndex::Open(dir_ / "db", nullptr,
+                            [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
+                                return std::make_unique<testing::FaultyStorageFile>(
+                                    std::move(real), [&] { return failWrites; });
+                            });
         failWrites = true;
     }
     EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("Error: Error when writing to file"));
@@ -550,7 +549,7 @@ TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
             RecordingUserInterface ui;
             FakeScanner scanner;
             {
-                auto db = WordIndex::Open(dir / "db");
+                auto db = WordIndex::Open(dir / "db", &scanner);
                 use.run(*db);
                 EXPECT_THAT(Paths(*db->ListCodeItemsOf("fresh", false)), ElementsAre("scanned.c"))
                     << c.name << ", " << use.name;
@@ -561,7 +560,7 @@ TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
                         HasSubstr("The database is rebuilt by a full rescan of its directories."));
             EXPECT_THAT(scanner.calls, Each(Eq("/src|*.c"))) << c.name << ", " << use.name;
             EXPECT_EQ(dir.Read("db/Settings.txt"), "/src\r\n*.c\r\n0\r\n");
-            auto reopened = WordIndex::Open(dir / "db");
+            auto reopened = WordIndex::Open(dir / "db", &scanner);
             EXPECT_THAT(Enumerate(*reopened, "", 7), ElementsAre("fresh"));
         }
     }
@@ -596,7 +595,7 @@ TEST_F(WordIndexTest, DamagedItemChainsAreRebuilt) {
         WriteDatabase(dir, itemFile, "cycle\t1\r\nforward\t1\r\nlost\t1\r\n");
         RecordingUserInterface ui;
         FakeScanner scanner;
-        auto db = WordIndex::Open(dir / "db");
+        auto db = WordIndex::Open(dir / "db", &scanner);
         EXPECT_THAT(Paths(*db->ListCodeItemsOf("lost", false)), ElementsAre("b.c", "a.c"));
         EXPECT_THAT(*db->ListCodeItemsOf(c.word, false), IsEmpty()) << c.word;
         ASSERT_EQ(ui.errors.size(), 1u) << c.word;
@@ -674,7 +673,7 @@ TEST_F(WordIndexTest, ScanIntoAReopenedDatabaseSavesWhatOneSessionWould) {
             int writes = 0;
             int writeLimit = INT_MAX;
             auto db = WordIndex::Open(
-                reopened / "db",
+                reopened / "db", nullptr,
                 [&](std::unique_ptr<StorageFile> real) -> std::unique_ptr<StorageFile> {
                     return std::make_unique<testing::FaultyStorageFile>(
                         std::move(real), [&] { return writes++ >= writeLimit; });

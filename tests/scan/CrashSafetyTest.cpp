@@ -136,9 +136,8 @@ protected:
             stepsLeft = step;
             SetWriteStepHook(StopAtStep);
             ScanDriver driver(FakeHandler::Create);
-            InstallScanner(&driver);
             {
-                auto index = WordIndex::Open(folder);
+                auto index = WordIndex::Open(folder, &driver);
                 work(*index);
             }
             ::_exit(0);
@@ -156,6 +155,7 @@ protected:
     // which an uninterrupted run made.
     void CheckEveryStop(const std::string& before, const std::string& after,
                         const std::function<void(WordIndex&)>& work) {
+        ScanDriver driver(FakeHandler::Create);
         std::vector<std::string> allowed;
         for (const std::string& folder : {before, after}) {
             const std::string copy = Folder("look");
@@ -163,7 +163,7 @@ protected:
             if (!folder.empty()) {
                 CopyFolder(folder, copy);
             }
-            allowed.push_back(Answers(*WordIndex::Open(copy)));
+            allowed.push_back(Answers(*WordIndex::Open(copy, &driver)));
         }
         const std::string expected = FolderBytes(after);
         const std::string trial = Folder("trial");
@@ -176,10 +176,8 @@ protected:
             }
             const bool finished = RunStoppedAt(step, trial, work);
             RecordingUserInterface ui;
-            ScanDriver driver(FakeHandler::Create);
-            InstallScanner(&driver);
             {
-                auto index = WordIndex::Open(trial);
+                auto index = WordIndex::Open(trial, &driver);
                 EXPECT_THAT(FolderBytes(trial), ::testing::Not(::testing::HasSubstr("-journal:")));
                 EXPECT_THAT(FolderBytes(trial), ::testing::Not(::testing::HasSubstr("-new:")));
                 if (!index->NeedsRescan()) {
@@ -187,7 +185,6 @@ protected:
                 }
                 work(*index);
             }
-            InstallScanner(nullptr);
             EXPECT_THAT(ui.errors, ::testing::IsEmpty());
             EXPECT_EQ(FolderBytes(trial), expected);
             if (finished) {
@@ -204,11 +201,10 @@ protected:
 
 TEST_F(CrashSafety, ChangedFilesRescanStoppedAtAnyWrite) {
     ScanDriver driver(FakeHandler::Create);
-    InstallScanner(&driver);
     const std::string before = Folder("before");
     const std::string after = Folder("after");
     {
-        auto index = WordIndex::Open(before);
+        auto index = WordIndex::Open(before, &driver);
         index->SetDirectories(tree_.Root());
         index->SetWildcards("*.c");
         index->FullRescanIfNeeded();
@@ -217,8 +213,7 @@ TEST_F(CrashSafety, ChangedFilesRescanStoppedAtAnyWrite) {
     for (int file = 0; file < Tree::kFiles; file += 2) {
         tree_.Put(file, 1, 2000);
     }
-    WordIndex::Open(after)->RescanChanged();
-    InstallScanner(nullptr);
+    WordIndex::Open(after, &driver)->RescanChanged();
 
     CheckEveryStop(before, after, [](WordIndex& index) { index.RescanChanged(); });
 }
@@ -231,25 +226,20 @@ TEST_F(CrashSafety, FullRescanAndFirstIndexStoppedAtAnyWrite) {
         db.FullRescanIfNeeded();
     };
     ScanDriver driver(FakeHandler::Create);
-    InstallScanner(&driver);
     const std::string before = Folder("before");
     const std::string after = Folder("after");
-    index(*WordIndex::Open(before));
+    index(*WordIndex::Open(before, &driver));
     for (int file = 0; file < Tree::kFiles; file += 3) {
         tree_.Put(file, 2, 3000);
     }
     CopyFolder(before, after);
-    index(*WordIndex::Open(after));
-    InstallScanner(nullptr);
+    index(*WordIndex::Open(after, &driver));
 
     CheckEveryStop(before, after, index);
 
     // The first index of a new database.
     const std::string fresh = Folder("fresh");
-    ScanDriver again(FakeHandler::Create);
-    InstallScanner(&again);
-    index(*WordIndex::Open(fresh));
-    InstallScanner(nullptr);
+    index(*WordIndex::Open(fresh, &driver));
     CheckEveryStop("", fresh, index);
 }
 
@@ -272,9 +262,8 @@ private:
 TEST_F(CrashSafety, InterruptedScanIsAbandoned) {
     const std::string folder = Folder("db");
     ScanDriver driver(FakeHandler::Create);
-    InstallScanner(&driver);
     {
-        auto index = WordIndex::Open(folder);
+        auto index = WordIndex::Open(folder, &driver);
         index->SetDirectories(tree_.Root());
         index->SetWildcards("*.c");
         index->FullRescanIfNeeded();
@@ -289,14 +278,13 @@ TEST_F(CrashSafety, InterruptedScanIsAbandoned) {
     InterruptAfter interrupt(Tree::kFiles * 7 - 10);
     driver.SetObserver(&interrupt);
     {
-        auto index = WordIndex::Open(folder);
+        auto index = WordIndex::Open(folder, &driver);
         EXPECT_THROW(index->RescanChanged(), Interrupted);
         EXPECT_GT(index->Items().BlockCount(), WordIndex::kCacheBlocks + 1);  // some written
         index->Abandon();
     }
     ClearInterrupt();
     driver.SetObserver(nullptr);
-    InstallScanner(nullptr);
     EXPECT_EQ(FolderBytes(folder), saved);
 }
 

@@ -307,20 +307,11 @@ std::size_t FullRescansLogged() {
     return count;
 }
 
-// Installs a scanner for the life of a test.
-class ScopedScanner {
-public:
-    explicit ScopedScanner(Scanner& scanner) { InstallScanner(&scanner); }
-    ~ScopedScanner() { InstallScanner(nullptr); }
-    ScopedScanner(const ScopedScanner&) = delete;
-    ScopedScanner& operator=(const ScopedScanner&) = delete;
-};
-
-// The database in folder, whose own directories and wildcards are tree's root and
-// wildcards; a full rescan is due.
+// The database in folder, scanned by scanner, whose own directories and wildcards are
+// tree's root and wildcards; a full rescan is due.
 std::unique_ptr<WordIndex> OpenFor(const Tree& tree, const std::string& folder,
-                                   const std::string& wildcards) {
-    auto index = WordIndex::Open(folder);
+                                   const std::string& wildcards, Scanner& scanner) {
+    auto index = WordIndex::Open(folder, &scanner);
     index->SetDirectories(tree.Root());
     index->SetWildcards(wildcards);
     return index;
@@ -340,8 +331,7 @@ TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
         }
         Tree tree(files);
         ScanDriver driver(FakeHandler::Create, workers);
-        ScopedScanner installed(driver);
-        const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+        const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp", driver);
         index->SetMaxFiles(300);
         index->FullRescanIfNeeded();
 
@@ -361,7 +351,7 @@ TEST(ScanDriver, ChangedFilesRescansNeverLoseFilesWhenTheNumbersRunOut) {
         EXPECT_EQ(FullRescansLogged(), 2u) << "at the second and the fourth rescan";
 
         // The renumbered database is the one a full rescan makes.
-        OpenFor(tree, env.dir() / "fresh/", "*.cpp")->FullRescanIfNeeded();
+        OpenFor(tree, env.dir() / "fresh/", "*.cpp", driver)->FullRescanIfNeeded();
         EXPECT_EQ(env.dir().Read("db/Symbols.Idx"), env.dir().Read("fresh/Symbols.Idx"));
         EXPECT_EQ(env.dir().Read("db/Symbols.txt"), env.dir().Read("fresh/Symbols.txt"));
     }
@@ -378,8 +368,7 @@ TEST(ScanDriver, FilesBeyondTheFileTableAreLeftOutAndCounted) {
     }
     Tree tree(files);
     ScanDriver driver(FakeHandler::Create, 2);
-    ScopedScanner installed(driver);
-    const auto index = OpenFor(tree, env.dir() / "db/", "*.c");
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.c", driver);
     index->SetMaxFiles(10);
     const std::string changed = tree.Path(files[3].first);
     const struct {
@@ -435,8 +424,7 @@ TEST(ScanDriver, ScanFileRenumbersTheDatabaseWhenTheNumbersRunOut) {
     IsolatedEnvironment env;
     Tree tree(Files{{"a.cpp", "alpha"}, {"b.cpp", "beta"}});
     ScanDriver driver(FakeHandler::Create);
-    ScopedScanner installed(driver);
-    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp", driver);
     index->SetMaxFiles(3);
     index->FullRescanIfNeeded();
     tree.Put("a.cpp", "alpha two", 2000);
@@ -462,8 +450,7 @@ TEST(ScanDriver, AFileWhoseItemsDoNotFitIsLeftUnscanned) {
     };
     Tree tree(Files{{"a.cpp", words("a", 3000)}, {"b.cpp", words("b", 2000)}, {"c.cpp", "c"}});
     ScanDriver driver(FakeHandler::Create);
-    ScopedScanner installed(driver);
-    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp");
+    const auto index = OpenFor(tree, env.dir() / "db/", "*.cpp", driver);
     index->SetMaxBlocks(1);
 
     index->FullRescanIfNeeded();
@@ -526,11 +513,7 @@ TEST(ScanDriver, LeavesTheDatabaseOwnFilesOut) {
                 throughLink ? env.dir() / "link/sub/../db/" : tree.Path("db/");
             const std::string root = throughLink ? tree.Root() : env.dir() / "link";
             ScanDriver driver(FakeHandler::Create, workers);
-            const struct Installation {
-                explicit Installation(Scanner* scanner) { InstallScanner(scanner); }
-                ~Installation() { InstallScanner(nullptr); }
-            } installation(&driver);
-            const auto index = WordIndex::Open(folder);
+            const auto index = WordIndex::Open(folder, &driver);
             index->SetDirectories(root);  // "needsReScan" is in Settings.txt now
             index->SetWildcards("*.*");
             tree.Put("db.trv", "[Settings]\nTitle=mine\n", 1000);
