@@ -1,7 +1,6 @@
 #include "analysis/EndContextWords.h"
 
 #include <functional>
-#include <optional>
 #include <unordered_set>
 
 #include "Utils/TextUtil.h"
@@ -19,24 +18,24 @@ struct WordHash {
 
 using WordSet = std::unordered_set<std::string, WordHash, std::equal_to<>>;
 
-std::optional<WordSet>& Words() {
-    static std::optional<WordSet> words;
+WordSet& Words() {
+    static WordSet words;
     return words;
 }
 
 }  // namespace
 
 bool IsEndContextWord(std::string_view word) {
-    std::optional<WordSet>& words = Words();
-    if (!words) {
-        const std::vector<std::string> list = ReadStringList("EndContextWords");
-        words.emplace(list.begin(), list.end());
-    }
-    return words->find(word) != words->end();
+    const WordSet& words = Words();
+    return words.find(word) != words.end();
+}
+
+void LoadEndContextWords() {
+    SetEndContextWords(ReadStringList("EndContextWords"));
 }
 
 void SetEndContextWords(const std::vector<std::string>& words) {
-    Words().emplace(words.begin(), words.end());
+    Words() = WordSet(words.begin(), words.end());
 }
 
 }  // namespace trovine

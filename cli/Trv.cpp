@@ -23,11 +23,9 @@
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
 #include "analysis/LanguageScanners.h"
-#include "app/DatabaseLocation.h"
-#include "app/ProfileDefaults.h"
+#include "app/Startup.h"
 #include "cli/JsonText.h"
 #include "index/WordIndex.h"
-#include "platform/AppProfile.h"
 #include "platform/Clock.h"
 #include "scan/ScanDriver.h"
 #include "search/CallFinder.h"
@@ -610,13 +608,10 @@ The manual is doc/trv.md.)");
 
     ConsoleInterface console;
     try {
-        ApplyFirstRunDefaults();
-        SetLogLevel(GetProfileInt("Settings", "LogLevel", 1));
-        ScanDriver driver(createScanner, ScanDriver::DefaultWorkerThreads());
-
+        Startup startup;
+        ScanDriver& driver = startup.Scanner();
         InstallStopSignals();
-        const std::unique_ptr<WordIndex> database =
-            WordIndex::Open(ResolveDatabasePath(options.database), &driver);
+        const std::unique_ptr<WordIndex> database = startup.OpenDatabase(options.database);
         Output out;
         const auto run = [&]() -> int {
             if (*index) {

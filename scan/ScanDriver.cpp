@@ -17,7 +17,6 @@
 #include "Utils/Message.h"
 #include "Utils/SourceText.h"
 #include "Utils/TitleProgress.h"
-#include "analysis/EndContextWords.h"
 #include "index/WordHash.h"
 #include "scan/DirectoryWalker.h"
 #include "scan/WorkerPool.h"
@@ -470,8 +469,6 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
     if (directories.empty() || wildcards.empty()) {
         return;
     }
-    // The handlers read this list on first use; read it here, before any worker runs.
-    IsEndContextWord("");
     const ScanCounts before = counts_;
     Census census;
     ScanRoots(index, directories, wildcards, census);
@@ -551,7 +548,6 @@ std::vector<std::string> ScanDriver::ScanOne(WordIndex& index, const std::string
 }
 
 void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
-    IsEndContextWord("");
     // A path from outside may use "\\" as separator.
     const std::string file = ToForwardSlashes(path);
     const ScanCounts before = counts_;

@@ -1,0 +1,35 @@
+// Startup: what both programs (the window and trv) do before they use a database, and
+// what they keep while they run: the first-run defaults in the application profile, the
+// log level, the end-context words read once from the profile, and the scan driver that
+// serves every database they open. Create one per process before any database; the
+// databases it opens must be destroyed before it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "index/WordIndex.h"
+#include "scan/ScanDriver.h"
+
+namespace trovine {
+
+class Startup {
+public:
+    Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // Opens (or creates) the database named by a command-line argument, a database
+    // folder or a master file, resolved as ResolveDatabasePath does; without one the
+    // default database. Raises the messages of ResolveDatabasePath and WordIndex::Open.
+    std::unique_ptr<WordIndex> OpenDatabase(const std::optional<std::string>& argument);
+
+    // The driver that scans the databases opened here (for its progress and counts).
+    ScanDriver& Scanner() { return driver_; }
+
+private:
+    ScanDriver driver_;
+};
+
+}  // namespace trovine
