@@ -23,6 +23,7 @@
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
 #include "analysis/LanguageScanners.h"
+#include "app/DirectoryList.h"
 #include "app/Startup.h"
 #include "cli/JsonText.h"
 #include "index/WordIndex.h"
@@ -40,18 +41,14 @@ constexpr int kSignalStatusBase = 128;
 
 constexpr std::uint32_t kProgressIntervalMs = 100;
 
-// The check boxes of the main window. Without any of code, strings and comments all
-// three are on, as the main window never has all three unchecked.
+// The check boxes of the main window.
 struct Categories {
     bool code = false;
     bool strings = false;
     bool comments = false;
     bool level0 = false;
 
-    CategoryFlags Mask() const {
-        const bool all = !code && !strings && !comments;
-        return CategoryMaskOf(code || all, strings || all, comments || all, level0);
-    }
+    CategoryFlags Mask() const { return CheckedCategoryMask(code, strings, comments, level0); }
 };
 
 struct Options {
@@ -233,46 +230,10 @@ public:
     ScanScope& operator=(const ScanScope&) = delete;
 };
 
-// The database's settings file keeps each setting on one line: a line break inside a
-// setting would turn its rest into the next setting.
-const std::string& SettingText(const std::string& text) {
-    if (text.find_first_of("\r\n") != std::string::npos) {
-        RaiseMessage(FormatText("'%s' cannot be stored as a setting: it contains a line break.",
-                                text.c_str()));
-    }
-    return text;
-}
-
-// A directory given on the command line as the directory list stores it: "\\" as "/",
-// absolute, without "." and ".." steps and without a final "/".
-std::string DirectoryArgument(const std::string& argument) {
-    std::filesystem::path path(ToForwardSlashes(argument));
-    if (!path.is_absolute()) {
-        path = std::filesystem::current_path() / path;
-    }
-    std::string directory = path.lexically_normal().string();
-    while (directory.size() > 1 && directory.back() == '/') {
-        directory.pop_back();
-    }
-    if (directory.find_first_of(";,") != std::string::npos) {
-        RaiseMessage(
-            FormatText("The directory '%s' cannot be indexed: a directory list "
-                       "separates its entries with ';' and ','.",
-                       directory.c_str()));
-    }
-    if (!IsDirectory(directory)) {
-        RaiseMessage(FormatText("'%s' is not a directory.", directory.c_str()));
-    }
-    return SettingText(directory);
-}
-
 int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
-    std::string directories;
-    for (const std::string& argument : options.directories) {
-        directories += (directories.empty() ? "" : ";") + DirectoryArgument(argument);
-    }
+    const std::string directories = DirectoryList(options.directories);
     if (options.wildcards) {
-        SettingText(*options.wildcards);
+        RequireSettingText(*options.wildcards);  // before anything is stored
     }
     index.SetDirectories(directories);
     if (options.wildcards) {
@@ -292,10 +253,10 @@ int RunConfig(WordIndex& index, const Options& options, Output& out) {
     }
     // Both are checked before either is stored.
     if (options.directoryText) {
-        SettingText(*options.directoryText);
+        RequireSettingText(*options.directoryText);
     }
     if (options.wildcards) {
-        SettingText(*options.wildcards);
+        RequireSettingText(*options.wildcards);
     }
     if (options.directoryText) {
         index.SetDirectories(*options.directoryText);
@@ -311,11 +272,7 @@ int RunScan(WordIndex& index, ScanDriver& driver, const Options& options) {
     if (options.full) {
         index.RequestRescan();
     }
-    if (index.NeedsRescan()) {
-        index.FullRescanIfNeeded();
-    } else {
-        index.RescanChanged();
-    }
+    index.RescanChanged();  // a full rescan when one is due
     return report.Finish(index);
 }
 

@@ -78,7 +78,8 @@ public:
     virtual bool NextWord(std::string& word) = 0;
 
     virtual const std::string& GetDirectories() const = 0;
-    // Changing the text marks a full rescan; returns 0 when the text is unchanged.
+    // Changing the text marks a full rescan; returns 0 when the text is unchanged. A text
+    // with a line break cannot be stored in the settings file and raises.
     virtual int SetDirectories(const std::string& directories) = 0;
     // Marks a full rescan for the next lookup; returns 1 when one was already due.
     virtual int RequestRescan() = 0;

@@ -683,7 +683,15 @@ bool WordIndex::NextWord(std::string& word) {
     }
 }
 
+void RequireSettingText(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        RaiseMessage(FormatText("'%s' cannot be stored as a setting: it contains a line break.",
+                                text.c_str()));
+    }
+}
+
 int WordIndex::SetDirectories(const std::string& directories) {
+    RequireSettingText(directories);
     if (directories == directories_) {
         return 0;
     }
@@ -694,6 +702,7 @@ int WordIndex::SetDirectories(const std::string& directories) {
 }
 
 int WordIndex::SetWildcards(const std::string& wildcards) {
+    RequireSettingText(wildcards);
     if (wildcards == wildcards_) {
         return 0;
     }

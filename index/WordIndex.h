@@ -60,6 +60,11 @@ public:
     virtual void ScanFile(WordIndex& index, const std::string& path) = 0;
 };
 
+// The settings file keeps each setting on one line: a line break inside a setting would
+// turn its rest into the next setting. Raises "'%s' cannot be stored as a setting: it
+// contains a line break." for such a text; SetDirectories and SetWildcards check with it.
+void RequireSettingText(const std::string& text);
+
 class WordIndex final : public WordDatabase {
 public:
     static constexpr std::size_t kMaxFiles = FileTable::kMaxFiles;

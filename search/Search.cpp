@@ -60,6 +60,11 @@ CategoryFlags CategoryMaskOf(bool code, bool strings, bool comments, bool level0
            (level0 ? FlagLevel0 : 0);
 }
 
+CategoryFlags CheckedCategoryMask(bool code, bool strings, bool comments, bool level0) {
+    const bool all = !code && !strings && !comments;
+    return CategoryMaskOf(code || all, strings || all, comments || all, level0);
+}
+
 std::string_view SearchText(std::string_view typed) {
     const auto start = std::find_if(typed.begin(), typed.end(), StartsSearch);
     return typed.substr(static_cast<std::size_t>(start - typed.begin()));

@@ -27,6 +27,10 @@ namespace trovine {
 
 // The category mask of the main window's check boxes.
 CategoryFlags CategoryMaskOf(bool code, bool strings, bool comments, bool level0);
+// The same for a front end whose code, strings and comments may all be left unchecked
+// (trv's options): none of them checked means all three, as the main window never has
+// all three unchecked.
+CategoryFlags CheckedCategoryMask(bool code, bool strings, bool comments, bool level0);
 
 // The prefix or pattern searched for a typed text: the text from its first letter,
 // digit, "*" or "_" on ("" when it has none).
