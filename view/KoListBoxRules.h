@@ -12,7 +12,7 @@
 namespace trovine {
 
 // Bits of a line's style word.
-inline constexpr uint32_t kLinePitchAndFamily = 0xFF;  // replaces the font's byte; 0 keeps it
+inline constexpr uint32_t kLinePitchAndFamily = 0xFF;  // the font's pitch-and-family byte
 inline constexpr uint32_t kLineItalic = 0x100;
 inline constexpr uint32_t kLineUnderline = 0x200;
 inline constexpr uint32_t kLineStrikeOut = 0x400;
@@ -21,7 +21,9 @@ inline constexpr uint32_t kLineBold = 0x800;
 inline constexpr int32_t kNormalWeight = 400;
 inline constexpr int32_t kBoldWeight = 700;
 
-// The attributes a line is drawn with, on top of the list's own font.
+// The attributes a line is drawn with: the list's own font with these replaced. A
+// pitch-and-family byte of 0 (what the item list's styles use) asks for the default
+// pitch and any family, that is the list's font as it is.
 struct LineFont {
     int32_t weight = kNormalWeight;
     bool italic = false;

@@ -8,7 +8,9 @@
 //             extent stays the designed one, so the control moves as a whole.
 // Only the dialog's right and bottom edges are followed. The layout area never gets
 // smaller than every control needs: below that, controls stay where they are at the
-// minimum size and the dialog clips them.
+// minimum size and the dialog clips them. The designed distances are measured to the
+// dialog's outer edges, border included, but kept to its client area, so the first
+// layout brings every following edge in by the border's thickness on that side.
 //
 // Use: construct, SetWindow, AddDlgItem with its rule setters for every control,
 // GetInitialSettings while the dialog has its designed size, then UpdateRect after every

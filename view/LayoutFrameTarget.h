@@ -2,6 +2,9 @@
 // dialog and of its controls and moves the controls through this interface, so that the
 // arithmetic needs no window system: the Qt window binds it to widget geometry, tests
 // bind it to a fake. LayoutRect and LayoutPoint are the frame's own geometry types.
+// Every rectangle read is on the screen except ClientRect; for a widget that is not a
+// top-level window, its screen rectangle is its size at mapToGlobal of its origin, as
+// its frame geometry is given in its parent's coordinates.
 #pragma once
 
 #include <cstdint>
