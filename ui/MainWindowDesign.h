@@ -1,0 +1,46 @@
+// The design of the main window: every control with its id, kind, text and designed
+// position in a client area of kDesignWidth x kDesignHeight pixels, and the rules by
+// which the layout frame keeps them in place when the window changes size. The window
+// builds its controls from this table alone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace trovine {
+
+enum class ControlKind {
+    kComboBox,
+    kIndexList,
+    kItemList,
+    kPreview,
+    kReadOnlyField,
+    kStaticText,
+    kTabControl,
+    kCheckBox,
+    kPushButton,
+    kSeparator,
+};
+
+// How a control follows the window's size on one axis (see view/LayoutFrame.h).
+enum class Follow { kFixed, kStretch, kMove };
+
+struct ControlDesign {
+    int32_t id;
+    ControlKind kind;
+    const char* text;             // with its mnemonic "&"; for lists and fields a description
+    int32_t x, y, width, height;  // in the designed client area
+    Follow vertical;
+    Follow horizontal;
+    int32_t minimumHeight = 0;  // the minimum extents of Stretch rules
+    int32_t minimumWidth = 0;
+    bool hidden = false;
+};
+
+inline constexpr int32_t kDesignWidth = 1008;
+inline constexpr int32_t kDesignHeight = 680;
+
+// Every control, in the order of the keyboard focus chain.
+std::span<const ControlDesign> MainWindowControls();
+
+}  // namespace trovine

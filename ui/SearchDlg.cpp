@@ -1,0 +1,136 @@
+#include "ui/SearchDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ui/MainWindowDesign.h"
+
+namespace trovine {
+namespace {
+
+// The layout frame's rules, registered in this order.
+constexpr int32_t kLayoutOrder[] = {1021, 1033, 1035, 1047, 1023, 1010, 1034, 1042,
+                                    1061, 1009, 1046, 1036, 1024, 1041, 1008, 1031,
+                                    1037, 1052, 1030, 1004, 1032, 1043};
+
+// A control's text as a screen reader says it: without the mnemonic "&".
+QString AccessibleText(const char* text) {
+    return QString::fromUtf8(text).remove(QLatin1Char('&'));
+}
+
+QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
+    const QString text = QString::fromUtf8(design.text);
+    switch (design.kind) {
+        case ControlKind::kComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            return combo;
+        }
+        case ControlKind::kIndexList:
+        case ControlKind::kItemList:
+            return new QListWidget(parent);
+        case ControlKind::kPreview:
+            return new QPlainTextEdit(parent);
+        case ControlKind::kReadOnlyField: {
+            auto* field = new QLineEdit(parent);
+            field->setReadOnly(true);
+            return field;
+        }
+        case ControlKind::kStaticText:
+            return new QLabel(parent);
+        case ControlKind::kTabControl: {
+            auto* tabs = new QTabWidget(parent);
+            tabs->addTab(new QWidget(tabs), QStringLiteral("File View"));
+            tabs->addTab(new QWidget(tabs), QStringLiteral("Logical View"));
+            return tabs;
+        }
+        case ControlKind::kCheckBox:
+            return new QCheckBox(text, parent);
+        case ControlKind::kPushButton:
+            return new QPushButton(text, parent);
+        case ControlKind::kSeparator: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            return line;
+        }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent)
+    : QWidget(parent), database_(std::move(database)), layoutTarget_(*this) {
+    setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
+    resize(kDesignWidth, kDesignHeight);
+    CreateControls();
+    RegisterLayout();
+    // The designed geometry is the initial one, whatever size the window gets on screen.
+    layout_.GetInitialSettings();
+}
+
+CSearchDlg::~CSearchDlg() = default;
+
+void CSearchDlg::CreateControls() {
+    QWidget* previous = nullptr;
+    for (const ControlDesign& design : MainWindowControls()) {
+        QWidget* control = MakeControl(design, this);
+        control->setObjectName(ControlName(design.id));
+        control->setAccessibleName(AccessibleText(design.text));
+        control->setGeometry(design.x, design.y, design.width, design.height);
+        control->setVisible(!design.hidden);
+        if (previous != nullptr) {
+            setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+    // The item list lies on the tab control's page area.
+    findChild<QWidget*>(ControlName(1021))->raise();
+}
+
+void CSearchDlg::RegisterLayout() {
+    layout_.SetWindow(&layoutTarget_);
+    for (const int32_t id : kLayoutOrder) {
+        for (const ControlDesign& design : MainWindowControls()) {
+            if (design.id != id) {
+                continue;
+            }
+            CLayoutFrame& control = layout_.AddDlgItem(id);
+            if (design.vertical == Follow::kStretch) {
+                control.StretchVertically(design.minimumHeight);
+            } else if (design.vertical == Follow::kMove) {
+                control.MoveVertically();
+            }
+            if (design.horizontal == Follow::kStretch) {
+                control.StretchHorizontally(design.minimumWidth);
+            } else if (design.horizontal == Follow::kMove) {
+                control.MoveHorizontally();
+            }
+        }
+    }
+}
+
+void CSearchDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_.UpdateRect();
+}
+
+void CSearchDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        showMinimized();  // Esc minimises instead of closing
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace trovine
