@@ -80,15 +80,17 @@ public:
     // The combo box got or lost the keyboard focus; getting it makes "List Items" the
     // default button.
     void SetComboFocus(bool focused);
-    // A down-arrow key press while the combo box has the focus. With its drop-down
-    // closed the selection moves to the next entry of the index list (the first one
-    // when none is selected, unchanged at the last) as a selection change, and true
-    // tells the window to consume the key and move the focus to the index list.
+    // A down-arrow key press (the input mode becomes keyboard). When the combo box has
+    // the focus and its drop-down is closed, the selection moves to the next entry of
+    // the index list (the first one when none is selected, unchanged at the last) as a
+    // selection change, and true tells the window to consume the key and move the
+    // focus to the index list.
     bool DownArrow(bool dropDownOpen);
 
     // --- the index list ---
     // The user selected entry index (out of range: no selection).
     void SelectEntry(std::size_t index);
+    // A double click lists items unless a single click does already.
     void DoubleClickEntry();
     // The user's list-items action ("List Items" button, timer, double click): the
     // pending item listing is dropped, a pending index search runs now, and the
