@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "ui/MainWindowDesign.h"
+#include "view/ViewControls.h"
 
 namespace trovine {
 namespace {
@@ -70,13 +71,24 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
 }  // namespace
 
 CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent)
-    : QWidget(parent), database_(std::move(database)), layoutTarget_(*this) {
+    : QDialog(parent), database_(std::move(database)), layoutTarget_(*this) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
     RegisterLayout();
     // The designed geometry is the initial one, whatever size the window gets on screen.
     layout_.GetInitialSettings();
+    auto* tabs = findChild<QTabWidget*>(ControlName(1043));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ApplyView(tab); });
+    ApplyView(tabs->currentIndex());
+    indexSearch_ = new IndexSearchBinding(*this, *database_);
+}
+
+void CSearchDlg::ApplyView(int tab) {
+    for (const ViewControl& control :
+         ViewControls(tab == 0 ? ItemView::kFiles : ItemView::kLogical)) {
+        findChild<QWidget*>(ControlName(control.id))->setVisible(control.shown);
+    }
 }
 
 CSearchDlg::~CSearchDlg() = default;
@@ -121,7 +133,7 @@ void CSearchDlg::RegisterLayout() {
 }
 
 void CSearchDlg::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     layout_.UpdateRect();
 }
 
@@ -130,7 +142,7 @@ void CSearchDlg::keyPressEvent(QKeyEvent* event) {
         showMinimized();  // Esc minimises instead of closing
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace trovine

@@ -2,6 +2,9 @@
 // follow the window's size.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -9,6 +12,7 @@
 #include <memory>
 
 #include "index/WordIndex.h"
+#include "platform/Clock.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/SearchDlg.h"
@@ -20,16 +24,110 @@ class SearchDlgTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CSearchDlg> OpenWindow() {
-        return std::make_unique<CSearchDlg>(WordIndex::Open(env_.dir() / "db"));
+    // A window on a database of the words given, each found in code in one file.
+    std::unique_ptr<CSearchDlg> OpenWindow(const std::vector<std::string>& words = {}) {
+        auto database = WordIndex::Open(env_.dir() / "db");
+        const std::uint16_t file = database->RegisterFile(env_.dir() / "a.c");
+        for (const std::string& word : words) {
+            database->AddItem(word, ItemRecord{file, 1, 0, FlagCode | FlagLevel0});
+        }
+        database->Save();
+        return std::make_unique<CSearchDlg>(std::move(database));
+    }
+    static QStringList IndexList(QWidget& window) {
+        QStringList words;
+        auto* list = window.findChild<QListWidget*>(ControlName(1018));
+        for (int row = 0; row < list->count(); ++row) {
+            words << list->item(row)->text();
+        }
+        return words;
+    }
+    // Lets the window's 100 ms timer run once the clock has moved on by milliseconds.
+    void Pause(std::uint32_t milliseconds) {
+        now_ += milliseconds;
+        QTest::qWait(150);
     }
     static QWidget* Control(QWidget& window, int id) {
         return window.findChild<QWidget*>(ControlName(id));
     }
 
     testing::IsolatedEnvironment env_;
+    std::uint32_t now_ = 1000;
 
 private slots:
+    void init() {
+        SetTickSource([this] { return now_; });
+    }
+    void cleanup() { SetTickSource({}); }
+
+    void typingFillsTheIndexListAtOnceOrAfterAPause() {
+        auto window = OpenWindow({"abc", "abcde", "abd", "xyz", "x_type", "y_type"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(IndexList(*window),
+                 QStringList({"abc", "abcde", "abd", "x_type", "xyz", "y_type"}));
+        auto* edit = window->findChild<QComboBox*>(ControlName(1022))->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, "xy");
+        QTest::qWait(150);
+        QCOMPARE(IndexList(*window).first(), QString("abc"));  // a short text waits
+        Pause(600);
+        QCOMPARE(IndexList(*window).first(), QString("xyz"));
+        QTest::keyClicks(edit, "z");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "abcd");
+        QCOMPARE(IndexList(*window).first(), QString("abcde"));  // a long text fills at once
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "*_type");
+        QCOMPARE(IndexList(*window).first(), QString("abcde"));  // a pattern waits
+        Pause(600);
+        QCOMPARE(IndexList(*window), QStringList({"x_type", "y_type"}));
+    }
+
+    void downArrowMovesToTheNextWordOfTheIndexList() {
+        auto window = OpenWindow({"alpha", "beta", "gamma"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* edit = window->findChild<QComboBox*>(ControlName(1022))->lineEdit();
+        auto* list = window->findChild<QListWidget*>(ControlName(1018));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        edit->setFocus();
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(list->hasFocus());
+    }
+
+    void uncheckingTheLastCategoryChecksAnother() {
+        auto window = OpenWindow({"alpha"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* code = window->findChild<QCheckBox*>(ControlName(1028));
+        auto* strings = window->findChild<QCheckBox*>(ControlName(1027));
+        auto* comments = window->findChild<QCheckBox*>(ControlName(1026));
+        strings->click();
+        comments->click();
+        QVERIFY(code->isChecked());
+        code->click();
+        QVERIFY(!code->isChecked());
+        QVERIFY(strings->isChecked());                // Strings is checked again
+        QCOMPARE(IndexList(*window), QStringList());  // alpha occurs in code only
+    }
+
+    void theTabsShowTheirOwnControls() {
+        auto window = OpenWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* tabs = window->findChild<QTabWidget*>(ControlName(1043));
+        const auto shown = [&](int id) { return Control(*window, id)->isVisible(); };
+        QVERIFY(shown(1033) && shown(1035) && shown(1034));
+        QVERIFY(!shown(1047) && !shown(1042) && !shown(1061));
+        tabs->setCurrentIndex(1);
+        QVERIFY(!shown(1033) && !shown(1035) && !shown(1034));
+        QVERIFY(shown(1047) && shown(1042) && shown(1061));
+    }
+
     void everyControlHasItsNameAndAnAccessibleName() {
         auto window = OpenWindow();
         for (const ControlDesign& design : MainWindowControls()) {

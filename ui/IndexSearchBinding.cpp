@@ -1,0 +1,170 @@
+#include "ui/IndexSearchBinding.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "Utils/Message.h"
+#include "platform/AppProfile.h"
+#include "ui/WidgetLayoutTarget.h"
+
+namespace trovine {
+namespace {
+
+constexpr int kTimerMs = 100;
+
+template <typename Widget>
+Widget* FindControl(QDialog& window, int id) {
+    return window.findChild<Widget*>(ControlName(id));
+}
+
+IndexSearchSettings ProfileSettings() {
+    IndexSearchSettings settings;
+    settings.maxIndexListLen =
+        static_cast<std::size_t>(std::max(0, GetProfileInt("Settings", "MaxIndexListLen", 100)));
+    settings.deferredLengthLimit =
+        static_cast<std::size_t>(std::max(0, GetProfileInt("Settings", "DeferredLengthLimit", 3)));
+    settings.latencyPeriod =
+        static_cast<std::uint32_t>(std::max(0, GetProfileInt("Settings", "LatencyPeriod", 500)));
+    settings.singleClickOnIndex = GetProfileInt("Settings", "SingleClickOnIndex", 0) == 1;
+    return settings;
+}
+
+CategoryBoxes ProfileCategories() {
+    CategoryBoxes boxes;
+    boxes.code = GetProfileInt("Settings", "AddCode", 1) != 0;
+    boxes.strings = GetProfileInt("Settings", "AddStrings", 1) != 0;
+    boxes.comments = GetProfileInt("Settings", "AddComments", 1) != 0;
+    return boxes;
+}
+
+}  // namespace
+
+IndexSearchBinding::IndexSearchBinding(QDialog& window, WordDatabase& database)
+    : QObject(&window),
+      window_(window),
+      model_(database, ProfileSettings()),
+      combo_(FindControl<QComboBox>(window, 1022)),
+      list_(FindControl<QListWidget>(window, 1018)),
+      listItems_(FindControl<QPushButton>(window, 1019)),
+      next_(FindControl<QPushButton>(window, 1023)),
+      code_(FindControl<QCheckBox>(window, 1028)),
+      strings_(FindControl<QCheckBox>(window, 1027)),
+      comments_(FindControl<QCheckBox>(window, 1026)),
+      level0_(FindControl<QCheckBox>(window, 1051)) {
+    model_.SetCategories(ProfileCategories());
+    Connect();
+    model_.Refresh();
+    Show();
+    timer_.start(kTimerMs);
+}
+
+void IndexSearchBinding::Connect() {
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { Run([&] { model_.EditText(text.toStdString()); }); });
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        Run([&] { model_.ChooseDropDownEntry(combo_->itemText(index).toStdString()); });
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!showing_ && row >= 0) {
+            Run([&] { model_.SelectEntry(static_cast<std::size_t>(row)); });
+        }
+    });
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this] { Run([&] { model_.DoubleClickEntry(); }); });
+    connect(listItems_, &QPushButton::clicked, this, [this] { Run([&] { model_.ListItems(); }); });
+    ConnectCategory(code_, CategoryBox::Code);
+    ConnectCategory(strings_, CategoryBox::Strings);
+    ConnectCategory(comments_, CategoryBox::Comments);
+    ConnectCategory(level0_, CategoryBox::Level0);
+    connect(&timer_, &QTimer::timeout, this, [this] { Run([&] { model_.Tick(); }); });
+    for (QObject* source : {static_cast<QObject*>(combo_), static_cast<QObject*>(list_)}) {
+        source->installEventFilter(this);
+    }
+    combo_->lineEdit()->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void IndexSearchBinding::ConnectCategory(QCheckBox* box, CategoryBox category) {
+    connect(box, &QCheckBox::clicked, this, [this, category](bool checked) {
+        Run([&] { model_.ClickCategory(category, checked); });
+    });
+}
+
+bool IndexSearchBinding::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+            model_.SetInputMode(InputMode::Mouse);
+            break;
+        case QEvent::KeyPress: {
+            model_.SetInputMode(InputMode::Keyboard);
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Down &&
+                (watched == combo_ || watched == combo_->lineEdit()) &&
+                model_.DownArrow(combo_->view()->isVisible())) {
+                list_->setFocus();
+                Show();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (watched == combo_ || watched == combo_->lineEdit()) {
+                model_.SetComboFocus(combo_->hasFocus() || combo_->lineEdit()->hasFocus());
+                Show();
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void IndexSearchBinding::Run(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const MessageException& e) {
+        // The window goes on in the state it had: the model leaves its list as it was.
+        QMessageBox::critical(&window_, QStringLiteral("Trovine"),
+                              QString::fromStdString(e.text()));
+    }
+    Show();
+}
+
+void IndexSearchBinding::Show() {
+    showing_ = true;
+    QStringList words;
+    for (const std::string& word : model_.words()) {
+        words << QString::fromStdString(word);
+    }
+    QStringList shown;
+    for (int row = 0; row < list_->count(); ++row) {
+        shown << list_->item(row)->text();
+    }
+    if (shown != words) {
+        list_->clear();
+        list_->addItems(words);
+    }
+    const auto selection = model_.selection();
+    list_->setCurrentRow(selection ? static_cast<int>(*selection) : -1);
+    const CategoryBoxes& boxes = model_.categories();
+    code_->setChecked(boxes.code);
+    strings_->setChecked(boxes.strings);
+    comments_->setChecked(boxes.comments);
+    level0_->setChecked(boxes.level0);
+    listItems_->setDefault(model_.defaultButton() == DefaultButton::ListItems);
+    next_->setDefault(model_.defaultButton() == DefaultButton::Next);
+    showing_ = false;
+}
+
+}  // namespace trovine
