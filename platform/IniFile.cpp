@@ -152,6 +152,17 @@ std::string_view LineEndOf(std::string_view bytes) {
     return feed != std::string_view::npos && feed > 0 && bytes[feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// What must follow line before text is added after it: nothing when it ends with "\n",
+// only the "\n" after a lone "\r" (which would otherwise belong to its value), else the
+// file's line end.
+std::string_view LineEndNeededAfter(std::string_view bytes, const Line& line,
+                                    std::string_view lineEnd) {
+    if (IsTerminated(bytes, line)) {
+        return "";
+    }
+    return line.end < line.next ? std::string_view("\n") : lineEnd;
+}
+
 }  // namespace
 
 std::optional<int> ParseLeadingInt(std::string_view text) {
@@ -262,11 +273,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
 
     const Line& previous = lines[lastOfSection];
-    std::string addition;
-    if (!IsTerminated(bytes_, previous)) {
-        // A last line that ends in a lone "\r" needs only the "\n" to keep its value.
-        addition += previous.end < previous.next ? std::string_view("\n") : lineEnd;
-    }
+    std::string addition(LineEndNeededAfter(bytes_, previous, lineEnd));
     addition.append(key).append("=").append(stored).append(lineEnd);
     bytes_.insert(previous.next, addition);
     return true;
@@ -285,9 +292,7 @@ bool IniDocument::AddSection(std::string_view section) {
     std::string addition;
     if (!lines.empty()) {
         const Line& last = lines.back();
-        if (!IsTerminated(bytes_, last)) {
-            addition += last.end < last.next ? std::string_view("\n") : lineEnd;
-        }
+        addition += LineEndNeededAfter(bytes_, last, lineEnd);
         if (!IsBlankLine(bytes_, last)) {
             addition += lineEnd;
         }
