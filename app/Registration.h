@@ -39,7 +39,8 @@ using RegistrationMessages = std::vector<std::string>;
 // identifier\shell and identifier\shell\open created when missing, and
 // identifier\shell\open\command = programPath quoted, a blank and "%1" in double quotes.
 // Then the desktop integration for programPath; its failure gives the write message.
-// Runs at every start, so the command always names the running program.
+// Start-up runs it at every start with ModuleShortPath(), so the command always names
+// the running program.
 RegistrationMessages RegisterFileType(const FileType& type, std::string_view programPath);
 
 // Under HKEY_CURRENT_USER\AppEvents, each key only when missing, so a user's own choice
