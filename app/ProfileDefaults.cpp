@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Utils/TextUtil.h"
 #include "app/DatabaseLocation.h"
+#include "app/Settings.h"
 #include "platform/AppProfile.h"
 
 namespace trovine {
@@ -14,22 +14,22 @@ constexpr const char* kProgramTitle = "Trovine... (The Search Utility)";
 }  // namespace
 
 void ApplyFirstRunDefaults() {
-    if (GetProfileInt("Installation", "Completed", 0) != 0) {
+    if (ReadSetting(setting::kInstallationCompleted) != 0) {
         return;
     }
-    WriteStringList("EndContextWords", {"END_MESSAGE_MAP", "END_DISPATCH_MAP"});
-    WriteProfileInt("Installation", "Completed", 1);
+    WriteSetting(setting::kEndContextWords, {"END_MESSAGE_MAP", "END_DISPATCH_MAP"});
+    WriteSetting(setting::kInstallationCompleted, 1);
 }
 
 void RecordDatabaseInHistory(std::string_view databaseFolder) {
     const std::string entry = MasterFilePath(databaseFolder);
-    std::vector<std::string> history = ReadStringList("DatabasePathHistory");
+    std::vector<std::string> history = ReadSetting(setting::kDatabasePathHistory);
     std::erase(history, entry);
     history.insert(history.begin(), entry);
     if (history.size() > kMaxHistoryEntries) {
         history.resize(kMaxHistoryEntries);
     }
-    WriteStringList("DatabasePathHistory", history);
+    WriteSetting(setting::kDatabasePathHistory, history);
 }
 
 std::string MainWindowTitle(std::string_view titlePrefix) {
@@ -40,11 +40,11 @@ std::string MainWindowTitle(std::string_view titlePrefix) {
 }
 
 void RecordWindowTitle(std::string_view startupDatabaseFolder, std::string_view title) {
-    WriteProfileString("WinTitles", startupDatabaseFolder, title);
+    WriteProfileString(setting::kWinTitlesSection, startupDatabaseFolder, title);
 }
 
 std::string RecordedWindowTitle(std::string_view startupDatabaseFolder) {
-    return GetProfileString("WinTitles", startupDatabaseFolder, "");
+    return GetProfileString(setting::kWinTitlesSection, startupDatabaseFolder, "");
 }
 
 }  // namespace trovine

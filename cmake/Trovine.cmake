@@ -64,3 +64,12 @@ function(trovine_benchmark name)
   target_compile_options(${name} PRIVATE ${TROVINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# trovine_ship_ding(TARGET): copies the generated Ding.wav beside the program TARGET
+# after each build of it, where the sound event looks for it.
+function(trovine_ship_ding target)
+  add_dependencies(${target} trovine_ding)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TROVINE_DING_WAV}
+                             $<TARGET_FILE_DIR:${target}>/Ding.wav)
+endfunction()

@@ -1,35 +1,12 @@
 #include "platform/AppProfile.h"
 
-#include <pwd.h>
-#include <unistd.h>
-#include <cstdlib>
-
 #include "platform/IniFile.h"
+#include "platform/XdgPaths.h"
 
 namespace trovine {
 namespace {
 
 constexpr std::size_t kStringBufferSize = 4096;
-
-// The user's home folder: $HOME, else the password database's entry.
-std::string HomeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        return home;
-    }
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
-
-// $XDG_CONFIG_HOME when it is an absolute path (a relative one is ignored, as the
-// freedesktop rules say), else "~/.config".
-std::string ConfigHome() {
-    const char* configured = std::getenv("XDG_CONFIG_HOME");
-    if (configured != nullptr && configured[0] == '/') {
-        return configured;
-    }
-    return HomeDirectory() + "/.config";
-}
 
 }  // namespace
 

@@ -152,9 +152,20 @@ std::string_view LineEndOf(std::string_view bytes) {
     return feed != std::string_view::npos && feed > 0 && bytes[feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
-// An optional sign and at least one digit, after optional blanks; the magnitude is
-// clamped so that the result stays inside the int range.
-std::optional<int> LeadingInt(std::string_view text) {
+// What must follow line before text is added after it: nothing when it ends with "\n",
+// only the "\n" after a lone "\r" (which would otherwise belong to its value), else the
+// file's line end.
+std::string_view LineEndNeededAfter(std::string_view bytes, const Line& line,
+                                    std::string_view lineEnd) {
+    if (IsTerminated(bytes, line)) {
+        return "";
+    }
+    return line.end < line.next ? std::string_view("\n") : lineEnd;
+}
+
+}  // namespace
+
+std::optional<int> ParseLeadingInt(std::string_view text) {
     text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -172,8 +183,6 @@ std::optional<int> LeadingInt(std::string_view text) {
     const long long value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
     return static_cast<int>(value);
 }
-
-}  // namespace
 
 std::optional<std::string_view> IniDocument::Find(std::string_view section,
                                                   std::string_view key) const {
@@ -204,6 +213,17 @@ bool IniDocument::HasSection(std::string_view section) const {
     return false;
 }
 
+std::vector<std::string_view> IniDocument::SectionNames() const {
+    std::vector<std::string_view> names;
+    for (const Line& line : SplitLines(bytes_)) {
+        const ParsedLine parsed = ParseLine(bytes_, line);
+        if (parsed.kind == ParsedLine::Kind::kSection) {
+            names.push_back(parsed.name);
+        }
+    }
+    return names;
+}
+
 IniValue IniDocument::ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback, std::size_t bufferSize) const {
     const std::string_view value = Find(section, key).value_or(fallback);
@@ -216,7 +236,7 @@ int IniDocument::ReadInt(std::string_view section, std::string_view key, int fal
     if (!value) {
         return fallback;
     }
-    return LeadingInt(*value).value_or(fallback);
+    return ParseLeadingInt(*value).value_or(fallback);
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -226,11 +246,15 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     section = Trim(section);
     key = Trim(key);
     const std::string stored = StoredValue(value);
+    if (!HasSection(section)) {
+        AddSection(section);
+    }
     const std::string_view lineEnd = LineEndOf(bytes_);
     const std::vector<Line> lines = SplitLines(bytes_);
 
-    // Index of the last non-blank line of the first section of that name.
-    std::optional<std::size_t> lastOfSection;
+    // Index of the last non-blank line of the first section of that name (its header
+    // at least, so there always is one).
+    std::size_t lastOfSection = 0;
     int sectionsSeen = 0;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -248,26 +272,33 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         }
     }
 
+    const Line& previous = lines[lastOfSection];
+    std::string addition(LineEndNeededAfter(bytes_, previous, lineEnd));
+    addition.append(key).append("=").append(stored).append(lineEnd);
+    bytes_.insert(previous.next, addition);
+    return true;
+}
+
+bool IniDocument::AddSection(std::string_view section) {
+    if (HasLineBreak(section) || section.find(']') != std::string_view::npos) {
+        return false;
+    }
+    section = Trim(section);
+    if (HasSection(section)) {
+        return true;
+    }
+    const std::string_view lineEnd = LineEndOf(bytes_);
+    const std::vector<Line> lines = SplitLines(bytes_);
     std::string addition;
-    std::size_t position = bytes_.size();
-    const Line* previous = lines.empty() ? nullptr : &lines.back();
-    if (lastOfSection) {
-        previous = &lines[*lastOfSection];
-        position = previous->next;
-    }
-    if (previous != nullptr && !IsTerminated(bytes_, *previous)) {
-        // A last line that ends in a lone "\r" needs only the "\n" to keep its value.
-        addition += previous->end < previous->next ? std::string_view("\n") : lineEnd;
-    }
-    if (!lastOfSection) {
-        // A blank line before a new section, unless the file already ends with one.
-        if (previous != nullptr && !IsBlankLine(bytes_, *previous)) {
+    if (!lines.empty()) {
+        const Line& last = lines.back();
+        addition += LineEndNeededAfter(bytes_, last, lineEnd);
+        if (!IsBlankLine(bytes_, last)) {
             addition += lineEnd;
         }
-        addition.append("[").append(section).append("]").append(lineEnd);
     }
-    addition.append(key).append("=").append(stored).append(lineEnd);
-    bytes_.insert(position, addition);
+    addition.append("[").append(section).append("]").append(lineEnd);
+    bytes_ += addition;
     return true;
 }
 

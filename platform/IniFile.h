@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trovine {
 
@@ -29,7 +30,7 @@ struct IniValue {
 };
 
 class IniDocument {
-  public:
+public:
     IniDocument() = default;
     explicit IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
@@ -40,6 +41,9 @@ class IniDocument {
     // The view points into bytes() and is valid until the next edit.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     bool HasSection(std::string_view section) const;
+    // The names of the sections in file order, trimmed, each as often as it occurs.
+    // The views point into bytes() and are valid until the next edit.
+    std::vector<std::string_view> SectionNames() const;
 
     // The value, or fallback when missing, cut to bufferSize - 1 bytes (the room a
     // C buffer of bufferSize bytes has beside its terminating NUL).
@@ -57,8 +61,11 @@ class IniDocument {
     // the text cannot be stored: a line break in any of them, "]" in the section name, or
     // "=" in the key or a key starting with "[".
     bool Set(std::string_view section, std::string_view key, std::string_view value);
+    // Adds an empty section at the end unless one of that name exists. False, changing
+    // nothing, when the name holds a line break or "]".
+    bool AddSection(std::string_view section);
 
-  private:
+private:
     std::string bytes_;
 };
 
@@ -67,6 +74,10 @@ class IniDocument {
 std::optional<IniDocument> LoadIniFile(const std::string& path);
 // Writes the document to path with WriteFileAtomic, creating the folders on the way.
 bool SaveIniFile(const std::string& path, const IniDocument& document);
+
+// An optional sign and the leading decimal digits of text after optional blanks,
+// clamped to the int range; none when text does not begin that way.
+std::optional<int> ParseLeadingInt(std::string_view text);
 
 // One-call reads: a file that is missing or cannot be read gives the fallback.
 IniValue ReadIniString(const std::string& path, std::string_view section, std::string_view key,

@@ -169,6 +169,22 @@ TEST(IniDocument, SetChangesOnlyWhatItMust) {
     }
 }
 
+TEST(IniDocument, AddSectionAppendsOnlyMissingSections) {
+    IniDocument document("[A]\r\nk=v");
+    EXPECT_TRUE(document.AddSection("B"));
+    EXPECT_EQ(document.bytes(), "[A]\r\nk=v\r\n\r\n[B]\r\n");
+    EXPECT_TRUE(document.AddSection(" b "));
+    EXPECT_TRUE(document.AddSection("a"));
+    EXPECT_EQ(document.bytes(), "[A]\r\nk=v\r\n\r\n[B]\r\n");
+    EXPECT_FALSE(document.AddSection("C]"));
+    EXPECT_FALSE(document.AddSection("C\nD"));
+    EXPECT_EQ(document.SectionNames(), (std::vector<std::string_view>{"A", "B"}));
+
+    IniDocument empty;
+    EXPECT_TRUE(empty.AddSection("HKEY_CLASSES_ROOT\\.TRV"));
+    EXPECT_EQ(empty.bytes(), "[HKEY_CLASSES_ROOT\\.TRV]\n");
+}
+
 TEST(IniDocument, SetRefusesTextThatWouldChangeTheFileStructure) {
     struct Case {
         const char* name;
@@ -195,7 +211,7 @@ TEST(IniDocument, SetRefusesTextThatWouldChangeTheFileStructure) {
 }
 
 class IniFileTest : public ::testing::Test {
-  protected:
+protected:
     static int Mode(const std::string& path) {
         struct stat status {};
         return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
