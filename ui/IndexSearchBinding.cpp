@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "Utils/Message.h"
-#include "platform/AppProfile.h"
+#include "app/Settings.h"
 #include "ui/WidgetLayoutTarget.h"
 
 namespace trovine {
@@ -26,22 +26,24 @@ Widget* FindControl(QDialog& window, int id) {
 }
 
 IndexSearchSettings ProfileSettings() {
+    using namespace setting;
+    const auto count = [](const IntSetting& setting) {
+        return static_cast<std::size_t>(std::max(0, ReadSetting(setting)));
+    };
     IndexSearchSettings settings;
-    settings.maxIndexListLen =
-        static_cast<std::size_t>(std::max(0, GetProfileInt("Settings", "MaxIndexListLen", 100)));
-    settings.deferredLengthLimit =
-        static_cast<std::size_t>(std::max(0, GetProfileInt("Settings", "DeferredLengthLimit", 3)));
-    settings.latencyPeriod =
-        static_cast<std::uint32_t>(std::max(0, GetProfileInt("Settings", "LatencyPeriod", 500)));
-    settings.singleClickOnIndex = GetProfileInt("Settings", "SingleClickOnIndex", 0) == 1;
+    settings.maxIndexListLen = count(kMaxIndexListLen);
+    settings.deferredLengthLimit = count(kDeferredLengthLimit);
+    settings.latencyPeriod = static_cast<std::uint32_t>(count(kLatencyPeriod));
+    settings.singleClickOnIndex = ReadSetting(kSingleClickOnIndex);
     return settings;
 }
 
 CategoryBoxes ProfileCategories() {
+    using namespace setting;
     CategoryBoxes boxes;
-    boxes.code = GetProfileInt("Settings", "AddCode", 1) != 0;
-    boxes.strings = GetProfileInt("Settings", "AddStrings", 1) != 0;
-    boxes.comments = GetProfileInt("Settings", "AddComments", 1) != 0;
+    boxes.code = ReadSetting(kAddCode);
+    boxes.strings = ReadSetting(kAddStrings);
+    boxes.comments = ReadSetting(kAddComments);
     return boxes;
 }
 

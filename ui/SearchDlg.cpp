@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/Settings.h"
 #include "ui/MainWindowDesign.h"
 #include "view/ViewControls.h"
 
@@ -79,14 +80,14 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent)
     // The designed geometry is the initial one, whatever size the window gets on screen.
     layout_.GetInitialSettings();
     auto* tabs = findChild<QTabWidget*>(ControlName(1043));
+    tabs->setCurrentIndex(ReadFileView() == ItemView::kFile ? 0 : 1);
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ApplyView(tab); });
     ApplyView(tabs->currentIndex());
     indexSearch_ = new IndexSearchBinding(*this, *database_);
 }
 
 void CSearchDlg::ApplyView(int tab) {
-    for (const ViewControl& control :
-         ViewControls(tab == 0 ? ItemView::kFiles : ItemView::kLogical)) {
+    for (const ViewControl& control : ViewControls(tab == 0)) {
         findChild<QWidget*>(ControlName(control.id))->setVisible(control.shown);
     }
 }

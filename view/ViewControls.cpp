@@ -2,8 +2,8 @@
 
 namespace trovine {
 
-std::array<ViewControl, 6> ViewControls(ItemView view) {
-    const bool files = view == ItemView::kFiles;
+std::array<ViewControl, 6> ViewControls(bool fileView) {
+    const bool files = fileView;
     return {{
         {1033, files},   // AutoExpand
         {1035, files},   // Globals first

@@ -9,14 +9,13 @@
 
 namespace trovine {
 
-enum class ItemView { kFiles, kLogical };
-
 struct ViewControl {
     int32_t id;
     bool shown;
 };
 
-// Every control that depends on the view, with whether view shows it.
-std::array<ViewControl, 6> ViewControls(ItemView view);
+// Every control that depends on the view, with whether the file view (fileView) or the
+// logical view shows it.
+std::array<ViewControl, 6> ViewControls(bool fileView);
 
 }  // namespace trovine
