@@ -3,7 +3,6 @@
 #include "Utils/Log.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/LanguageScanners.h"
-#include "app/DatabaseLocation.h"
 #include "app/ProfileDefaults.h"
 #include "platform/AppProfile.h"
 
@@ -22,8 +21,8 @@ ScanDriver MakeDriver() {
 
 Startup::Startup() : driver_(MakeDriver()) {}
 
-std::unique_ptr<WordIndex> Startup::OpenDatabase(const std::optional<std::string>& argument) {
-    return WordIndex::Open(ResolveDatabasePath(argument), &driver_);
+std::unique_ptr<WordIndex> Startup::OpenDatabase(const std::string& folderPath) {
+    return WordIndex::Open(folderPath, &driver_);
 }
 
 }  // namespace trovine

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "index/WordIndex.h"
@@ -20,10 +19,9 @@ public:
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
 
-    // Opens (or creates) the database named by a command-line argument, a database
-    // folder or a master file, resolved as ResolveDatabasePath does; without one the
-    // default database. Raises the messages of ResolveDatabasePath and WordIndex::Open.
-    std::unique_ptr<WordIndex> OpenDatabase(const std::optional<std::string>& argument);
+    // Opens (or creates) the database in folderPath (as ResolveDatabasePath gives it for a
+    // command-line argument). Raises the messages of WordIndex::Open.
+    std::unique_ptr<WordIndex> OpenDatabase(const std::string& folderPath);
 
     // The driver that scans the databases opened here (for its progress and counts).
     ScanDriver& Scanner() { return driver_; }

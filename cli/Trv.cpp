@@ -23,6 +23,7 @@
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
 #include "analysis/LanguageScanners.h"
+#include "app/DatabaseLocation.h"
 #include "app/DirectoryList.h"
 #include "app/Startup.h"
 #include "cli/JsonText.h"
@@ -568,7 +569,8 @@ The manual is doc/trv.md.)");
         Startup startup;
         ScanDriver& driver = startup.Scanner();
         InstallStopSignals();
-        const std::unique_ptr<WordIndex> database = startup.OpenDatabase(options.database);
+        const std::unique_ptr<WordIndex> database =
+            startup.OpenDatabase(ResolveDatabasePath(options.database));
         Output out;
         const auto run = [&]() -> int {
             if (*index) {

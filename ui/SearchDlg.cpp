@@ -1,5 +1,6 @@
 #include "ui/SearchDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/DatabaseParameters.h"
+#include "app/ProfileDefaults.h"
 #include "app/Settings.h"
 #include "ui/MainWindowDesign.h"
 #include "view/ViewControls.h"
@@ -71,9 +74,15 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
 
 }  // namespace
 
-CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent)
-    : QDialog(parent), database_(std::move(database)), layoutTarget_(*this) {
+CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupPath,
+                       QWidget* parent)
+    : QDialog(parent),
+      database_(std::move(database)),
+      startupPath_(std::move(startupPath)),
+      titleServer_([this] { Activate(); }),
+      layoutTarget_(*this) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
+    RecordDatabaseInHistory(database_->GetDatabasePath());
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
     RegisterLayout();
@@ -84,6 +93,27 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ApplyView(tab); });
     ApplyView(tabs->currentIndex());
     indexSearch_ = new IndexSearchBinding(*this, *database_);
+    UpdateWindowTitle();
+}
+
+void CSearchDlg::UpdateWindowTitle() {
+    const DatabaseParameters parameters(database_->GetDatabasePath());
+    const std::string title = MainWindowTitle(ReadParameter(parameters, setting::kAppWndTitle));
+    setWindowTitle(QString::fromStdString(title));
+    RecordWindowTitle(startupPath_, title);
+    titleServer_.Listen(windowTitle());
+}
+
+void CSearchDlg::Activate() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    QWidget* target = QApplication::activeModalWidget();
+    if (target == nullptr) {
+        target = this;
+    }
+    target->raise();
+    target->activateWindow();
 }
 
 void CSearchDlg::ApplyView(int tab) {

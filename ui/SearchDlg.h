@@ -8,9 +8,11 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
 
 #include "index/WordIndex.h"
 #include "ui/IndexSearchBinding.h"
+#include "ui/TitleServer.h"
 #include "ui/WidgetLayoutTarget.h"
 #include "view/LayoutFrame.h"
 
@@ -19,10 +21,19 @@ namespace trovine {
 class CSearchDlg final : public QDialog {
 public:
     // Takes the database; the window shows and searches it until it is destroyed.
-    explicit CSearchDlg(std::unique_ptr<WordIndex> database, QWidget* parent = nullptr);
+    // startupPath is the database path this start resolved from its command line: the
+    // window's title is recorded under it, so that a second start finds the window.
+    CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupPath,
+               QWidget* parent = nullptr);
     ~CSearchDlg() override;
 
     WordIndex& Database() { return *database_; }
+
+    // Sets the title from the database's title prefix, records it for the start-up path
+    // and serves it to a second start.
+    void UpdateWindowTitle();
+    // Brings the window to the front, restored if minimised, or its open modal dialog.
+    void Activate();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +45,8 @@ private:
     void ApplyView(int tab);
 
     std::unique_ptr<WordIndex> database_;
+    std::string startupPath_;
+    TitleServer titleServer_;
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
     IndexSearchBinding* indexSearch_;  // owned by the window as a child object

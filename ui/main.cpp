@@ -1,19 +1,26 @@
-// Trovine: the window of the source-code search utility. It registers the database file
-// type and the end-of-list sound for the desktop, opens the database named on its
-// command line (a database folder or a master file; without one the default database)
-// and shows the main window on it. A failure to open the database is shown in a message
-// box, and the program ends.
+// Trovine: the window of the source-code search utility. Start-up, in order: the splash
+// window, the registration of the database file type and the end-of-list sound for the
+// desktop, the first-run defaults, then the main window on the database named on the
+// command line (a database folder or a master file; without one the default database).
+// When that database cannot be opened and a running Trovine holds it, that window is
+// brought to the front instead and this start ends silently; otherwise the message is
+// shown in a message box, and the program ends.
 #include <QApplication>
 #include <QMessageBox>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
+#include "app/DatabaseLocation.h"
+#include "app/ProfileDefaults.h"
 #include "app/Registration.h"
 #include "app/Startup.h"
 #include "ui/SearchDlg.h"
+#include "ui/SplashWindow.h"
+#include "ui/TitleServer.h"
 
 namespace {
 
@@ -31,6 +38,18 @@ void Register() {
     }
 }
 
+// The running window recorded for the start-up path of argument, brought to the front;
+// false when there is none.
+bool ActivateRunningInstance(const std::optional<std::string>& argument) {
+    try {
+        const std::string title =
+            trovine::RecordedWindowTitle(trovine::ResolveDatabasePath(argument));
+        return !title.empty() && trovine::ActivateRunningWindow(QString::fromStdString(title));
+    } catch (const trovine::MessageException&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,13 +59,22 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         argument = argv[1];
     }
+    auto splash = std::make_unique<trovine::SplashWindow>();
+    splash->show();
+    QApplication::processEvents();
+    Register();
     try {
         trovine::Startup startup;
-        Register();
-        trovine::CSearchDlg window(startup.OpenDatabase(argument));
+        const std::string path = trovine::ResolveDatabasePath(argument);
+        trovine::CSearchDlg window(startup.OpenDatabase(path), path);
+        splash.reset();
         window.showMaximized();
         return QApplication::exec();
     } catch (const trovine::MessageException& e) {
+        if (ActivateRunningInstance(argument)) {
+            return 0;
+        }
+        splash.reset();
         QMessageBox::critical(nullptr, kCaption, QString::fromStdString(e.text()));
     }
     return 1;

@@ -9,6 +9,7 @@
 #include "Utils/Log.h"
 #include "Utils/TextUtil.h"
 #include "analysis/EndContextWords.h"
+#include "app/DatabaseLocation.h"
 #include "platform/AppProfile.h"
 #include "tests/support/TempDir.h"
 
@@ -37,7 +38,7 @@ TEST_F(StartupTest, ReadsTheProfileOnceAndServesTheDatabasesItOpens) {
 
     const std::string tree = env_.dir() / "src/";
     env_.dir().Write("src/a.c", "int alpha;\n");
-    auto database = startup.OpenDatabase(env_.dir() / "db.trv");
+    auto database = startup.OpenDatabase(ResolveDatabasePath(env_.dir() / "db.trv"));
     EXPECT_EQ(database->GetDatabasePath(), env_.dir() / "db/");
     database->SetDirectories(tree.substr(0, tree.size() - 1));
     std::vector<std::string> files;

@@ -32,7 +32,7 @@ private:
             database->AddItem(word, ItemRecord{file, 1, 0, FlagCode | FlagLevel0});
         }
         database->Save();
-        return std::make_unique<CSearchDlg>(std::move(database));
+        return std::make_unique<CSearchDlg>(std::move(database), env_.dir() / "db/");
     }
     static QStringList IndexList(QWidget& window) {
         QStringList words;
