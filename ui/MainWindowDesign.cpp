@@ -64,10 +64,24 @@ constexpr ControlDesign kControls[] = {
     {1008, kPushButton, "!", kRight + 278, kRow2, 30, kButton, kMove, kFixed, 0, 0, true},
 };
 
+constexpr Accelerator kAccelerators[] = {
+    {"Ctrl+F", 1061},    // find in result
+    {"F2", 1036},        // find selection
+    {"Shift+F2", 1042},  // find context
+    {"F3", 1023},        // next
+    {"F4", 1025},        // back
+    {"F5", 1040},        // forward
+    {"F6", 1010},        // open in editor
+};
+
 }  // namespace
 
 std::span<const ControlDesign> MainWindowControls() {
     return kControls;
+}
+
+std::span<const Accelerator> MainWindowAccelerators() {
+    return kAccelerators;
 }
 
 }  // namespace trovine

@@ -43,4 +43,12 @@ inline constexpr int32_t kDesignHeight = 680;
 // Every control, in the order of the keyboard focus chain.
 std::span<const ControlDesign> MainWindowControls();
 
+// A key of the main window's accelerator table and the control it clicks; the key is
+// in Qt's QKeySequence text form. An accelerator works even when its control is hidden.
+struct Accelerator {
+    const char* key;
+    int32_t id;
+};
+std::span<const Accelerator> MainWindowAccelerators();
+
 }  // namespace trovine

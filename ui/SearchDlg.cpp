@@ -1,5 +1,6 @@
 #include "ui/SearchDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include "app/DatabaseParameters.h"
@@ -93,7 +95,16 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ApplyView(tab); });
     ApplyView(tabs->currentIndex());
     indexSearch_ = new IndexSearchBinding(*this, *database_);
+    CreateAccelerators();
     UpdateWindowTitle();
+}
+
+void CSearchDlg::CreateAccelerators() {
+    for (const Accelerator& accelerator : MainWindowAccelerators()) {
+        auto* button = findChild<QAbstractButton*>(ControlName(accelerator.id));
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(accelerator.key)), this);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
 }
 
 void CSearchDlg::UpdateWindowTitle() {

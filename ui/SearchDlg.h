@@ -43,6 +43,7 @@ private:
     void CreateControls();
     void RegisterLayout();
     void ApplyView(int tab);
+    void CreateAccelerators();
 
     std::unique_ptr<WordIndex> database_;
     std::string startupPath_;

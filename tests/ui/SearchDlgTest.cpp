@@ -1,11 +1,13 @@
 // The main window under the offscreen platform: its controls, their names and how they
 // follow the window's size.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -152,6 +154,19 @@ private slots:
             QCOMPARE(preview.right() + 1, size.width() - 8);
             QCOMPARE(Control(*window, 1023)->geometry().bottom() + 1, size.height() - 10);
             QCOMPARE(Control(*window, 1018)->geometry(), QRect(8, 76, 230, 340));
+        }
+    }
+
+    void acceleratorsClickTheirButtonsEvenWhenHidden() {
+        auto window = OpenWindow();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (const Accelerator& accelerator : MainWindowAccelerators()) {
+            auto* button = window->findChild<QAbstractButton*>(ControlName(accelerator.id));
+            QSignalSpy clicks(button, &QAbstractButton::clicked);
+            QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(accelerator.key)));
+            QCOMPARE(clicks.count(), 1);
         }
     }
 
