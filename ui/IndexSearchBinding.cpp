@@ -63,8 +63,7 @@ IndexSearchBinding::IndexSearchBinding(QDialog& window, WordDatabase& database)
       level0_(FindControl<QCheckBox>(window, 1051)) {
     model_.SetCategories(ProfileCategories());
     Connect();
-    model_.Refresh();
-    Show();
+    Run([this] { model_.Refresh(); });
     timer_.start(kTimerMs);
 }
 

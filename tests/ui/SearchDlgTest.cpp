@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,13 +30,14 @@ class SearchDlgTest : public QObject {
 private:
     // A window on a database of the words given, each found in code in one file.
     std::unique_ptr<CSearchDlg> OpenWindow(const std::vector<std::string>& words = {}) {
-        auto database = WordIndex::Open(env_.dir() / "db");
+        const std::string folder = env_.dir() / ("db" + std::to_string(++databases_) + "/");
+        auto database = WordIndex::Open(folder);
         const std::uint16_t file = database->RegisterFile(env_.dir() / "a.c");
         for (const std::string& word : words) {
             database->AddItem(word, ItemRecord{file, 1, 0, FlagCode | FlagLevel0});
         }
         database->Save();
-        return std::make_unique<CSearchDlg>(std::move(database), env_.dir() / "db/");
+        return std::make_unique<CSearchDlg>(std::move(database), folder);
     }
     static QStringList IndexList(QWidget& window) {
         QStringList words;
@@ -55,6 +58,7 @@ private:
 
     testing::IsolatedEnvironment env_;
     std::uint32_t now_ = 1000;
+    int databases_ = 0;  // each window gets a database of its own
 
 private slots:
     void init() {
@@ -168,6 +172,27 @@ private slots:
             QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(accelerator.key)));
             QCOMPARE(clicks.count(), 1);
         }
+    }
+
+    // A command that fails shows its message over the window, which goes on as it was.
+    void aFailingSearchIsShownAndTheWindowGoesOn() {
+        auto window = OpenWindow({"alpha"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // A full rescan is now due, and this database has no scanner: the search fails.
+        window->Database().SetDirectories(env_.dir().path());
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        auto* edit = window->findChild<QComboBox*>(ControlName(1022))->lineEdit();
+        QTest::keyClicks(edit, "alph");
+        QVERIFY(shown.contains("no scanner is available"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(IndexList(*window), QStringList({"alpha"}));  // as it was
     }
 
     void escapeMinimisesTheWindow() {
