@@ -17,6 +17,7 @@
 #include "app/DatabaseParameters.h"
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
+#include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
 #include "view/ViewControls.h"
 
@@ -43,8 +44,9 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
             return combo;
         }
         case ControlKind::kIndexList:
-        case ControlKind::kItemList:
             return new QListWidget(parent);
+        case ControlKind::kItemList:
+            return new CKoListBox(parent);
         case ControlKind::kPreview:
             return new QPlainTextEdit(parent);
         case ControlKind::kReadOnlyField: {

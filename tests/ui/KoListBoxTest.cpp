@@ -1,0 +1,61 @@
+// The item list widget: what it tells screen readers, the "+" and "-" keys, and that
+// styled and tabbed lines draw.
+#include <QImage>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+#include "ui/KoListBox.h"
+#include "view/KoListBoxRules.h"
+
+namespace trovine {
+
+class KoListBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesReachScreenReadersAsTheirText() {
+        CKoListBox list;
+        list.SetLines({{"+ a.cpp", "a.cpp\t1", kLineBold},
+                       {"caf\xc3\xa9 & co", "", 0},
+                       {"caf\xe9", "", kLineItalic}});
+        const QAbstractItemModel& model = *list.model();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), QString("+ a.cpp"));
+        QCOMPARE(model.index(1, 0).data().toString(), QString::fromUtf8("café & co"));
+        QCOMPARE(model.index(2, 0).data().toString(), QString::fromUtf8("café"));  // Latin-1
+    }
+
+    void plusAndMinusAskTheOwnerForFileHeadersOnly() {
+        CKoListBox list;
+        std::vector<std::pair<int, bool>> asked;
+        list.SetExpandHandler([&](int row, bool expand) { asked.emplace_back(row, expand); });
+        list.SetLines(
+            {{"+ a.cpp", "", kLineBold}, {"- b.cpp", "", kLineBold}, {"  x = 1;", "", 0}});
+        list.setCurrentIndex(list.model()->index(0, 0));
+        QTest::keyClick(&list, Qt::Key_Plus);
+        list.setCurrentIndex(list.model()->index(1, 0));
+        QTest::keyClick(&list, Qt::Key_Minus);
+        QTest::keyClick(&list, Qt::Key_Plus);  // already expanded: swallowed
+        list.setCurrentIndex(list.model()->index(2, 0));
+        QTest::keyClick(&list, Qt::Key_Minus);  // not a header
+        QCOMPARE(asked, (std::vector<std::pair<int, bool>>{{0, true}, {1, false}}));
+        QCOMPARE(list.currentIndex().row(), 2);
+    }
+
+    void styledAndTabbedLinesDraw() {
+        CKoListBox list;
+        list.resize(300, 100);
+        list.SetLines({{"int\tf()\t& g", "", kLineBold | kLineUnderline}, {"", "", kLineItalic}});
+        QImage image(list.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        list.render(&image);
+        QVERIFY(!image.isNull());
+    }
+};
+
+}  // namespace trovine
+
+QTEST_MAIN(trovine::KoListBoxTest)
+#include "KoListBoxTest.moc"
