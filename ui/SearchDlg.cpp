@@ -17,6 +17,7 @@
 #include "app/DatabaseParameters.h"
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
+#include "ui/EditEx.h"
 #include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
 #include "view/ViewControls.h"
@@ -48,7 +49,7 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
         case ControlKind::kItemList:
             return new CKoListBox(parent);
         case ControlKind::kPreview:
-            return new QPlainTextEdit(parent);
+            return new CEditEx(parent);
         case ControlKind::kReadOnlyField: {
             auto* field = new QLineEdit(parent);
             field->setReadOnly(true);

@@ -1,11 +1,13 @@
-// The item list widget: what it tells screen readers, the "+" and "-" keys, and that
-// styled and tabbed lines draw.
+// The custom controls: the item list (what it tells screen readers, the "+" and "-"
+// keys, that styled and tabbed lines draw) and the preview pane's fonts.
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
 #include <utility>
 #include <vector>
 
+#include "ui/EditEx.h"
 #include "ui/KoListBox.h"
 #include "view/KoListBoxRules.h"
 
@@ -52,6 +54,15 @@ private slots:
         image.fill(Qt::white);
         list.render(&image);
         QVERIFY(!image.isNull());
+    }
+
+    void thePreviewTakesTheNormalOrTheAlternativeFont() {
+        CEditEx preview;
+        preview.SetFont(-12, 0x31, "Courier New");
+        QCOMPARE(preview.font().pixelSize(), 12);
+        QCOMPARE(preview.font().styleHint(), QFont::TypeWriter);
+        preview.SetFont(-8, 0, "MS Sans Serif");
+        QCOMPARE(preview.font(), QApplication::font());
     }
 };
 
