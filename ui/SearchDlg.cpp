@@ -97,9 +97,25 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     tabs->setCurrentIndex(ReadFileView() == ItemView::kFile ? 0 : 1);
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { ApplyView(tab); });
     ApplyView(tabs->currentIndex());
+    SetCheckBoxesFromProfile();
     indexSearch_ = new IndexSearchBinding(*this, *database_);
     CreateAccelerators();
     UpdateWindowTitle();
+}
+
+void CSearchDlg::SetCheckBoxesFromProfile() {
+    using namespace setting;
+    const struct {
+        int32_t id;
+        const FlagSetting& setting;
+    } boxes[] = {{1046, kFixedFont},
+                 {1033, kAutoExpand},
+                 {1044, kAltFiles},
+                 {1057, kAddImports},
+                 {1035, kSelectGlobalFirst}};
+    for (const auto& box : boxes) {
+        findChild<QCheckBox*>(ControlName(box.id))->setChecked(ReadSetting(box.setting));
+    }
 }
 
 void CSearchDlg::CreateAccelerators() {

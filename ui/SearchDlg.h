@@ -44,6 +44,8 @@ private:
     void RegisterLayout();
     void ApplyView(int tab);
     void CreateAccelerators();
+    // The check boxes the profile keeps (the category boxes belong to the index search).
+    void SetCheckBoxesFromProfile();
 
     std::unique_ptr<WordIndex> database_;
     std::string startupPath_;

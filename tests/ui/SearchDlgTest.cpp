@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "index/WordIndex.h"
+#include "platform/AppProfile.h"
 #include "platform/Clock.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainWindowDesign.h"
@@ -193,6 +194,26 @@ private slots:
         QVERIFY(shown.contains("no scanner is available"));
         QVERIFY(window->isVisible());
         QCOMPARE(IndexList(*window), QStringList({"alpha"}));  // as it was
+    }
+
+    void theCheckBoxesStartAsTheProfileSays() {
+        WriteProfileInt("Settings", "AutoExpand", 0);
+        WriteProfileInt("Settings", "AltFiles", 1);
+        WriteProfileInt("Settings", "AddStrings", 0);
+        auto window = OpenWindow();
+        const auto checked = [&](int id) {
+            return window->findChild<QCheckBox*>(ControlName(id))->isChecked();
+        };
+        QVERIFY(!checked(1033));                                    // AutoExpand
+        QVERIFY(checked(1044));                                     // Alt. Files
+        QVERIFY(checked(1046));                                     // Alt. Font, by default
+        QVERIFY(checked(1057));                                     // Imports, by default
+        QVERIFY(checked(1035));                                     // Globals first, by default
+        QVERIFY(checked(1028) && !checked(1027) && checked(1026));  // Code, Strings, Comments
+        QVERIFY(!checked(1051));                                    // Level0
+        for (const char* key : {"AutoExpand", "AltFiles", "AddStrings"}) {
+            WriteProfileString("Settings", key, "");  // back to the defaults for the others
+        }
     }
 
     void escapeMinimisesTheWindow() {
