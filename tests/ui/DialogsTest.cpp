@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -245,6 +246,25 @@ private slots:
 
         ClickWhenModal(1);
         QCOMPARE(RunOpenDatabaseDialog(nullptr, {}), std::optional<std::string>(""));
+    }
+
+    void openDatabaseBrowsesForADatabaseFile() {
+        env_->dir().Write("dbs/Project.trv", "");
+        const QString path = QString::fromStdString(env_->dir().path() + "dbs/Project.trv");
+        WhenModal([&](QWidget& dialog) {
+            WhenModal([&](QWidget& chooser) {
+                auto* files = qobject_cast<QFileDialog*>(&chooser);
+                QVERIFY(files != nullptr);
+                QCOMPARE(files->nameFilters(), QStringList("Trovine databases (*.trv)"));
+                files->selectFile(path);
+                static_cast<QDialog*>(files)->accept();  // as the Open button does
+                QTimer::singleShot(0, &dialog,
+                                   [&dialog] { Find<QPushButton>(dialog, 1)->click(); });
+            });
+            Find<QPushButton>(dialog, 3)->click();
+        });
+        QCOMPARE(RunOpenDatabaseDialog(nullptr, {"/data/old/SymbolDB.trv"}),
+                 std::optional<std::string>(path.toStdString()));
     }
 
     void infoEndsWithOkOrShowTips() {
