@@ -67,7 +67,7 @@ void PreferencesDlg::accept() {
         .publicFirst = publicFirst_->isChecked(),
     };
     if (!form_.Accept(boxes, latency_->text().toStdString())) {
-        QMessageBox::information(this, QStringLiteral("Trovine"), tr("Please enter an integer."));
+        QMessageBox::warning(this, QStringLiteral("Trovine"), tr("Please enter an integer."));
         latency_->setFocus();
         latency_->selectAll();
         return;

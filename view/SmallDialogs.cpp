@@ -41,7 +41,7 @@ const std::vector<std::string_view>& InfoNotices() {
         "implied. In no event shall the authors be liable for any damages arising from its "
         "use.",
         "Trovine is open-source software; the licence under which it is published is "
-        "described in the file LICENSE that comes with it.",
+        "described in the licence file distributed with it.",
         "Made by the Trovine developers.",
     };
     return notices;
