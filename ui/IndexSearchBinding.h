@@ -29,6 +29,10 @@ public:
     IndexSearch& Model() { return model_; }
     // Shows the model's state in the controls.
     void Show();
+    // Fills the index list again for the current text (after a rescan).
+    void Refresh() {
+        Run([this] { model_.Refresh(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,17 +9,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 
+#include "Utils/Message.h"
 #include "app/DatabaseParameters.h"
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
 #include "ui/EditEx.h"
+#include "ui/InfoDlg.h"
 #include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
+#include "ui/PreferencesDlg.h"
+#include "ui/RescanDlg.h"
+#include "ui/TipsDlg.h"
 #include "view/ViewControls.h"
 
 namespace trovine {
@@ -85,7 +92,8 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
       database_(std::move(database)),
       startupPath_(std::move(startupPath)),
       titleServer_([this] { Activate(); }),
-      layoutTarget_(*this) {
+      layoutTarget_(*this),
+      singleClickOnItemList_(ReadSetting(setting::kSingleClickOnItemList)) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
     RecordDatabaseInHistory(database_->GetDatabasePath());
     resize(kDesignWidth, kDesignHeight);
@@ -100,6 +108,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     SetCheckBoxesFromProfile();
     indexSearch_ = new IndexSearchBinding(*this, *database_);
     CreateAccelerators();
+    ConnectCommands();
     UpdateWindowTitle();
 }
 
@@ -115,6 +124,78 @@ void CSearchDlg::SetCheckBoxesFromProfile() {
                  {1035, kSelectGlobalFirst}};
     for (const auto& box : boxes) {
         findChild<QCheckBox*>(ControlName(box.id))->setChecked(ReadSetting(box.setting));
+    }
+}
+
+void CSearchDlg::ConnectCommands() {
+    const auto onClick = [this](int32_t id, void (CSearchDlg::*command)()) {
+        connect(findChild<QAbstractButton*>(ControlName(id)), &QAbstractButton::clicked, this,
+                [this, command] { RunCommand([&] { (this->*command)(); }); });
+    };
+    onClick(1052, &CSearchDlg::ShowPreferences);
+    onClick(1037, &CSearchDlg::ShowInfo);
+    onClick(1038, &CSearchDlg::Rescan);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowTipsDialog(this); });
+}
+
+void CSearchDlg::RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const MessageException& e) {
+        // The window goes on: a failing command never ends it.
+        QMessageBox::critical(this, QStringLiteral("Trovine"), QString::fromStdString(e.text()));
+    }
+}
+
+void CSearchDlg::ShowPreferences() {
+    IndexSearchSettings& search = indexSearch_->Model().settings();
+    const std::optional<PreferencesResult> result = RunPreferencesDialog(
+        this, CurrentPreferences(search.singleClickOnIndex, singleClickOnItemList_,
+                                 static_cast<std::int32_t>(search.latencyPeriod)));
+    if (!result) {
+        return;
+    }
+    search.singleClickOnIndex = result->singleClickOnIndex;
+    singleClickOnItemList_ = result->singleClickOnItemList;
+    setWindowFlag(Qt::WindowStaysOnTopHint, result->alwaysOnTop);
+    show();  // a changed window flag hides the window
+    if (result->latencyPeriod) {
+        search.latencyPeriod = IndexSearchLatency(*result->latencyPeriod);
+    }
+}
+
+void CSearchDlg::ShowInfo() {
+    if (RunInfoDialog(this) == InfoChoice::kShowTips) {
+        ShowTipsDialog(this);
+    }
+}
+
+void CSearchDlg::Rescan() {
+    const std::optional<RescanChoice> choice = RunRescanDialog(this);
+    if (!choice) {
+        return;
+    }
+    if (*choice == RescanChoice::kFull) {
+        database_->RequestRescan();  // carried out at the next lookup
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct RestoreCursor {
+            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        database_->RescanChanged();
+    }
+    indexSearch_->Refresh();
+}
+
+void CSearchDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!tipsOffered_) {
+        tipsOffered_ = true;
+        if (ReadSetting(setting::kShowTips)) {
+            // After the window is on screen, as at start-up.
+            QTimer::singleShot(0, this, [this] { ShowTipsDialog(this); });
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ public:
     void Activate();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -44,6 +46,13 @@ private:
     void RegisterLayout();
     void ApplyView(int tab);
     void CreateAccelerators();
+    void ConnectCommands();
+    // Runs a command; a failure is shown over the window, which goes on.
+    void RunCommand(const std::function<void()>& command);
+    // The commands of the buttons that open the small dialogs.
+    void ShowPreferences();
+    void ShowInfo();
+    void Rescan();
     // The check boxes the profile keeps (the category boxes belong to the index search).
     void SetCheckBoxesFromProfile();
 
@@ -53,6 +62,8 @@ private:
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
     IndexSearchBinding* indexSearch_;  // owned by the window as a child object
+    bool singleClickOnItemList_;
+    bool tipsOffered_ = false;  // the Tips dialog is offered at the first showing only
 };
 
 }  // namespace trovine

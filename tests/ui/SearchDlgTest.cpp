@@ -64,6 +64,7 @@ private:
 private slots:
     void init() {
         SetTickSource([this] { return now_; });
+        WriteProfileInt("Settings", "ShowTips", 0);  // no Tips dialog over the tests
     }
     void cleanup() { SetTickSource({}); }
 
@@ -214,6 +215,30 @@ private slots:
         for (const char* key : {"AutoExpand", "AltFiles", "AddStrings"}) {
             WriteProfileString("Settings", key, "");  // back to the defaults for the others
         }
+    }
+
+    // A command that fails (here a changed-files rescan of a database without a scanner)
+    // shows its message over the window, which goes on.
+    void aFailingCommandIsShownAndTheWindowGoesOn() {
+        auto window = OpenWindow({"alpha"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* rescan = QApplication::activeModalWidget();
+            QVERIFY(rescan != nullptr);
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    shown = box->text();
+                    box->accept();
+                }
+            });
+            rescan->findChild<QAbstractButton*>(ControlName(1))->click();  // Fast Rescan
+        });
+        qobject_cast<QAbstractButton*>(Control(*window, 1038))->click();
+        QVERIFY(shown.contains("no scanner is available"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(IndexList(*window), QStringList({"alpha"}));
     }
 
     void escapeMinimisesTheWindow() {
