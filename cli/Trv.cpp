@@ -222,10 +222,10 @@ void InstallStopSignals() {
     }
 }
 
-// Marks the scope of work that may scan.
+// Marks the scope of work that may scan (when mayScan).
 class ScanScope {
 public:
-    ScanScope() { scanRunning = 1; }
+    explicit ScanScope(bool mayScan) { scanRunning = mayScan ? 1 : 0; }
     ~ScanScope() { scanRunning = 0; }
     ScanScope(const ScanScope&) = delete;
     ScanScope& operator=(const ScanScope&) = delete;
@@ -603,11 +603,7 @@ The manual is doc/trv.md.)");
         try {
             // Every command but config may scan: index and scan do, and a lookup runs a
             // full rescan that is due.
-            const bool mayScan = *index || *scan || (database->NeedsRescan() && !*config);
-            std::optional<ScanScope> scope;
-            if (mayScan) {
-                scope.emplace();
-            }
+            const ScanScope scope(*index || *scan || (database->NeedsRescan() && !*config));
             status = run();
         } catch (const Interrupted&) {
             database->Abandon();

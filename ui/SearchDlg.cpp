@@ -158,8 +158,12 @@ void CSearchDlg::ShowPreferences() {
     }
     search.singleClickOnIndex = result->singleClickOnIndex;
     singleClickOnItemList_ = result->singleClickOnItemList;
-    setWindowFlag(Qt::WindowStaysOnTopHint, result->alwaysOnTop);
-    show();  // a changed window flag hides the window
+    if (result->alwaysOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const Qt::WindowStates states = windowState();
+        setWindowFlag(Qt::WindowStaysOnTopHint, result->alwaysOnTop);
+        setWindowState(states);  // a changed window flag hides the window: show it as it was
+        show();
+    }
     if (result->latencyPeriod) {
         search.latencyPeriod = IndexSearchLatency(*result->latencyPeriod);
     }
