@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -548,7 +549,7 @@ TEST(Trv, ADamagedDatabaseIsRebuiltAndAnswered) {
 // and says so; the database is sound either way and holds no journal.
 TEST(Trv, ASignalStopsAScanCleanly) {
     Sandbox box;
-    for (int file = 0; file < 400; ++file) {
+    for (int file = 0; file < 1500; ++file) {
         std::string text;
         for (int word = 0; word < 200; ++word) {
             text += "int w" + std::to_string(file * 131 + word) + ";\n";
@@ -557,9 +558,12 @@ TEST(Trv, ASignalStopsAScanCleanly) {
     }
     const std::string db = box.Path("db");
     ASSERT_EQ(box.Trv({"--db", db, "index", box.Path("src")}).status, 0);
-    int abandoned = 0;
     for (const int signal : {SIGINT, SIGTERM}) {
-        for (const int delayMs : {5, 20, 40, 60, 80, 120, 160, 300}) {
+        // Signals from soon after the start on, later and later, at least until one has
+        // stopped a scan: how long start-up and the scan take depends on the build.
+        int abandoned = 0;
+        for (int delayMs = 5; delayMs < 100 || (abandoned == 0 && delayMs < 10000);
+             delayMs += std::max(10, delayMs / 4)) {
             SCOPED_TRACE(delayMs);
             const RunResult run = box.Trv({"--db", db, "scan", "--full"}, "", [&](pid_t pid) {
                 ::usleep(static_cast<useconds_t>(delayMs) * 1000);
@@ -576,8 +580,8 @@ TEST(Trv, ASignalStopsAScanCleanly) {
             EXPECT_EQ(check.out, box.Path("src/f0.c") + "\n");
             EXPECT_THAT(check.err, ::testing::Not(HasSubstr("damaged")));
         }
+        EXPECT_GT(abandoned, 0) << "signal " << signal;
     }
-    EXPECT_GT(abandoned, 0);
 }
 
 TEST(Trv, ScansATreeOfAwkwardFiles) {
