@@ -30,7 +30,8 @@ std::string OpenCommand(std::string_view programPath) {
 
 }  // namespace
 
-RegistrationMessages RegisterFileType(const FileType& type, std::string_view programPath) {
+RegistrationMessages RegisterFileType(const FileType& type, std::string_view programPath,
+                                      std::string_view iconPng) {
     RegistrationMessages messages;
     const std::string identifier(type.identifier);
     Note(messages, SetRegistryValue(kClassesRoot, type.extension, std::nullopt, type.identifier));
@@ -39,7 +40,7 @@ RegistrationMessages RegisterFileType(const FileType& type, std::string_view pro
     Note(messages, EnsureRegistryKey(kClassesRoot, identifier + "\\shell\\open", std::nullopt));
     Note(messages, SetRegistryValue(kClassesRoot, identifier + "\\shell\\open\\command",
                                     std::nullopt, OpenCommand(programPath)));
-    if (!InstallDesktopIntegration({type.extension, type.description}, programPath)) {
+    if (!InstallDesktopIntegration({type.extension, type.description, iconPng}, programPath)) {
         Note(messages, RegistryStatus::kWriteFailed);
     }
     return messages;

@@ -41,7 +41,9 @@ using RegistrationMessages = std::vector<std::string>;
 // Then the desktop integration for programPath; its failure gives the write message.
 // Start-up runs it at every start with ModuleShortPath(), so the command always names
 // the running program.
-RegistrationMessages RegisterFileType(const FileType& type, std::string_view programPath);
+// iconPng: the program's icon for the desktop, as PNG bytes (empty: none).
+RegistrationMessages RegisterFileType(const FileType& type, std::string_view programPath,
+                                      std::string_view iconPng = {});
 
 // Under HKEY_CURRENT_USER\AppEvents, each key only when missing, so a user's own choice
 // of sound stays: EventLabels\<name> = label, and when given

@@ -74,16 +74,23 @@ std::string DesktopStringValue(std::string_view text) {
     return escaped;
 }
 
+constexpr std::string_view kIconName = "trovine";
+
+std::string IconElement(const DesktopFileType& type) {
+    return type.iconPng.empty() ? "" : "    <icon name=\"" + std::string(kIconName) + "\"/>\n";
+}
+
 std::string MimePackageText(const DesktopFileType& type) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
            "  <mime-type type=\"" +
            std::string(kDatabaseMimeType) + "\">\n    <comment>" + XmlEscaped(type.description) +
-           "</comment>\n    <glob pattern=\"*" + XmlEscaped(LowerAscii(type.extension)) +
-           "\"/>\n  </mime-type>\n</mime-info>\n";
+           "</comment>\n    <glob pattern=\"*" + XmlEscaped(LowerAscii(type.extension)) + "\"/>\n" +
+           IconElement(type) + "  </mime-type>\n</mime-info>\n";
 }
 
-std::string DesktopEntryText(std::string_view programPath) {
+std::string DesktopEntryText(const DesktopFileType& type, std::string_view programPath) {
+    const std::string icon = type.iconPng.empty() ? "" : "Icon=" + std::string(kIconName) + "\n";
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Trovine\n"
@@ -95,7 +102,8 @@ std::string DesktopEntryText(std::string_view programPath) {
            std::string(kDatabaseMimeType) +
            ";\n"
            "Terminal=false\n"
-           "Categories=Development;\n";
+           "Categories=Development;\n" +
+           icon;
 }
 
 enum class FileUpdate { kUnchanged, kWritten, kFailed };
@@ -149,16 +157,28 @@ std::string DesktopEntryPath() {
     return DataHome() + "/applications/trovine.desktop";
 }
 
+std::string IconPath() {
+    return DataHome() + "/icons/hicolor/64x64/apps/" + std::string(kIconName) + ".png";
+}
+
 bool InstallDesktopIntegration(const DesktopFileType& type, std::string_view programPath) {
     const FileUpdate mime = UpdateFile(MimePackagePath(), MimePackageText(type));
-    const FileUpdate entry = UpdateFile(DesktopEntryPath(), DesktopEntryText(programPath));
+    const FileUpdate entry = UpdateFile(DesktopEntryPath(), DesktopEntryText(type, programPath));
+    const FileUpdate icon = type.iconPng.empty()
+                                ? FileUpdate::kUnchanged
+                                : UpdateFile(IconPath(), std::string(type.iconPng));
     if (mime == FileUpdate::kWritten) {
         RunQuietly({"update-mime-database", DataHome() + "/mime"});
     }
     if (entry == FileUpdate::kWritten) {
         RunQuietly({"update-desktop-database", DataHome() + "/applications"});
     }
-    return mime != FileUpdate::kFailed && entry != FileUpdate::kFailed;
+    if (icon == FileUpdate::kWritten) {
+        RunQuietly({"gtk-update-icon-cache", "--quiet", "--ignore-theme-index",
+                    DataHome() + "/icons/hicolor"});
+    }
+    return mime != FileUpdate::kFailed && entry != FileUpdate::kFailed &&
+           icon != FileUpdate::kFailed;
 }
 
 std::string DesktopExecArgument(std::string_view argument) {

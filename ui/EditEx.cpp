@@ -1,6 +1,7 @@
 #include "ui/EditEx.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <cstdlib>
 
 namespace trovine {
@@ -30,6 +31,8 @@ QFont EditFont(const QFont& applicationFont, int32_t height, uint8_t pitchAndFam
 
 void CEditEx::SetFont(int32_t height, uint8_t pitchAndFamily, const QString& faceName) {
     setFont(EditFont(QApplication::font(), height, pitchAndFamily, faceName));
+    // One tab stop of 16 dialog units: four average character widths.
+    setTabStopDistance(4 * fontMetrics().averageCharWidth());
 }
 
 }  // namespace trovine

@@ -16,7 +16,8 @@ public:
     // Replaces the font: height in pixels (negative for the character height, as the
     // main window passes it), the pitch-and-family byte (fixed pitch asks for a
     // monospace fall-back when the face is missing) and the face name. The face "MS
-    // Sans Serif" stands for the application's default font.
+    // Sans Serif" stands for the application's default font. Tabs stop every four
+    // average character widths of the new font.
     void SetFont(int32_t height, uint8_t pitchAndFamily, const QString& faceName);
 };
 

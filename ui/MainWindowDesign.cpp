@@ -43,7 +43,7 @@ constexpr ControlDesign kControls[] = {
     {1033, kCheckBox, "AutoE&xpand", kMiddle, kRow1, 124, 26, kMove, kFixed},
     {1047, kCheckBox, "Only Calls", kMiddle, kRow1, 124, 26, kMove, kFixed},
     {1035, kCheckBox, "&Globals first", kMiddle + 130, kRow1, 130, 26, kMove, kFixed},
-    {1061, kPushButton, "SEARCH", kMiddle + 130, kRow1, 100, 26, kMove, kFixed},
+    {1061, kBitmapButton, "SEARCH", kMiddle + 130, kRow1 + 2, 22, 22, kMove, kFixed},
     {1023, kPushButton, "&Next [F3]", kMiddle, kRow2, 104, kButton, kMove, kFixed},
     {1010, kPushButton, "O&pen [F6]", kMiddle + 110, kRow2, 104, kButton, kMove, kFixed},
     {1034, kPushButton, "Expand &All", kMiddle + 220, kRow2, 160, kButton, kMove, kFixed},

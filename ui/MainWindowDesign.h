@@ -19,6 +19,7 @@ enum class ControlKind {
     kTabControl,
     kCheckBox,
     kPushButton,
+    kBitmapButton,  // drawn as its own pictures; the text is its accessible name
     kSeparator,
 };
 

@@ -20,7 +20,9 @@
 #include "app/DatabaseParameters.h"
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
+#include "ui/BitmapButton.h"
 #include "ui/EditEx.h"
+#include "ui/Images.h"
 #include "ui/InfoDlg.h"
 #include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
@@ -74,6 +76,14 @@ QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
             return new QCheckBox(text, parent);
         case ControlKind::kPushButton:
             return new QPushButton(text, parent);
+        case ControlKind::kBitmapButton: {
+            auto* button = new BitmapButton(SearchButtonFace(ButtonFace::kUp),
+                                            SearchButtonFace(ButtonFace::kDown),
+                                            SearchButtonFace(ButtonFace::kFocus), parent);
+            button->setText(text);
+            button->setToolTip(QStringLiteral("Find in result [Ctrl+F]"));
+            return button;
+        }
         case ControlKind::kSeparator: {
             auto* line = new QFrame(parent);
             line->setFrameShape(QFrame::VLine);
@@ -96,6 +106,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
       singleClickOnItemList_(ReadSetting(setting::kSingleClickOnItemList)) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
     RecordDatabaseInHistory(database_->GetDatabasePath());
+    UpdateWindowIcon();
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
     RegisterLayout();
@@ -109,6 +120,9 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     indexSearch_ = new IndexSearchBinding(*this, *database_);
     CreateAccelerators();
     ConnectCommands();
+    const bool alwaysOnTop = ReadSetting(setting::kAlwaysOnTop);
+    WriteSetting(setting::kAlwaysOnTop, alwaysOnTop);
+    SetTopmost(alwaysOnTop);
     UpdateWindowTitle();
 }
 
@@ -158,12 +172,7 @@ void CSearchDlg::ShowPreferences() {
     }
     search.singleClickOnIndex = result->singleClickOnIndex;
     singleClickOnItemList_ = result->singleClickOnItemList;
-    if (result->alwaysOnTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const Qt::WindowStates states = windowState();
-        setWindowFlag(Qt::WindowStaysOnTopHint, result->alwaysOnTop);
-        setWindowState(states);  // a changed window flag hides the window: show it as it was
-        show();
-    }
+    SetTopmost(result->alwaysOnTop);
     if (result->latencyPeriod) {
         search.latencyPeriod = IndexSearchLatency(*result->latencyPeriod);
     }
@@ -217,6 +226,24 @@ void CSearchDlg::UpdateWindowTitle() {
     setWindowTitle(QString::fromStdString(title));
     RecordWindowTitle(startupPath_, title);
     titleServer_.Listen(windowTitle());
+}
+
+void CSearchDlg::UpdateWindowIcon() {
+    setWindowIcon(AppIcon(ReadAppIcon(DatabaseParameters(database_->GetDatabasePath()))));
+}
+
+void CSearchDlg::SetTopmost(bool topmost) {
+    if (topmost == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        return;
+    }
+    const bool visible = isVisible();
+    const Qt::WindowStates states = windowState();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    // A changed window flag hides a shown window: show it again as it was.
+    setWindowState(states);
+    if (visible) {
+        show();
+    }
 }
 
 void CSearchDlg::Activate() {

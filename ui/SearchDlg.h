@@ -33,6 +33,10 @@ public:
     // Sets the title from the database's title prefix, records it for the start-up path
     // and serves it to a second start.
     void UpdateWindowTitle();
+    // The window icon from the database's "AppIcon".
+    void UpdateWindowIcon();
+    // Makes the window topmost or not, keeping its place, size and state.
+    void SetTopmost(bool topmost);
     // Brings the window to the front, restored if minimised, or its open modal dialog.
     void Activate();
 

@@ -1,5 +1,5 @@
 // SplashWindow: the window shown while Trovine starts: the program's own 257 x 235
-// picture (painted here, so the program carries no image file), centred on the screen,
+// picture (ui/Images.h), centred on the screen,
 // with the text "Loading Trovine...". It goes once the main window is constructed or an
 // error is reported.
 #pragma once
@@ -12,8 +12,5 @@ class SplashWindow final : public QSplashScreen {
 public:
     SplashWindow();
 };
-
-// The splash picture.
-QPixmap SplashPicture();
 
 }  // namespace trovine

@@ -6,6 +6,7 @@
 // brought to the front instead and this start ends silently; otherwise the message is
 // shown in a message box, and the program ends.
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/ProfileDefaults.h"
 #include "app/Registration.h"
 #include "app/Startup.h"
+#include "ui/Images.h"
 #include "ui/SearchDlg.h"
 #include "ui/SplashWindow.h"
 #include "ui/TitleServer.h"
@@ -29,8 +31,11 @@ const QString kCaption = QStringLiteral("Trovine");
 // Registration failures are shown, and start-up goes on.
 void Register() {
     using trovine::RegistrationMessages;
-    RegistrationMessages messages =
-        trovine::RegisterFileType(trovine::kDatabaseFileType, trovine::ModuleShortPath());
+    QFile icon(QStringLiteral(":/images/Icon107.png"));
+    const QByteArray iconPng = icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+    RegistrationMessages messages = trovine::RegisterFileType(
+        trovine::kDatabaseFileType, trovine::ModuleShortPath(),
+        std::string_view(iconPng.constData(), static_cast<std::size_t>(iconPng.size())));
     const RegistrationMessages sound = trovine::RegisterSoundEvent(trovine::kEndOfListSound);
     messages.insert(messages.end(), sound.begin(), sound.end());
     for (const std::string& message : messages) {
@@ -55,6 +60,7 @@ bool ActivateRunningInstance(const std::optional<std::string>& argument) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kCaption);
+    QApplication::setWindowIcon(trovine::AppIcon(0));
     std::optional<std::string> argument;
     if (argc > 1) {
         argument = argv[1];

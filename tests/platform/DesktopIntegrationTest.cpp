@@ -44,7 +44,7 @@ class DesktopIntegrationTest : public ::testing::Test {
 protected:
     TempDir dir_;
     ScopedEnvironmentVariable dataHome_{"XDG_DATA_HOME", (dir_ / "data").c_str()};
-    const DesktopFileType type_{".TRV", "Trovine... Database"};
+    const DesktopFileType type_{".TRV", "Trovine... Database", ""};
 };
 
 ino_t InodeOf(const std::string& path) {
@@ -67,6 +67,23 @@ TEST_F(DesktopIntegrationTest, WritesTheMimePackageAndDesktopEntry) {
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(entry.find("\nExec=\"/opt/my tools/Trovine\" %f\n"), std::string::npos);
     EXPECT_NE(entry.find("\nMimeType=application/x-trovine-database;\n"), std::string::npos);
+}
+
+TEST_F(DesktopIntegrationTest, AnIconIsInstalledAndNamedByTheEntryAndTheFileType) {
+    const std::string png("\x89PNG\r\n\x1a\n icon bytes", 19);
+    const DesktopFileType withIcon{".TRV", "Trovine... Database", png};
+    ASSERT_TRUE(InstallDesktopIntegration(withIcon, "/opt/Trovine"));
+    EXPECT_EQ(IconPath(), dir_ / "data/icons/hicolor/64x64/apps/trovine.png");
+    EXPECT_TRUE(dir_.Read("data/icons/hicolor/64x64/apps/trovine.png") == png);
+    EXPECT_NE(dir_.Read("data/applications/trovine.desktop").find("\nIcon=trovine\n"),
+              std::string::npos);
+    EXPECT_NE(dir_.Read("data/mime/packages/trovine.xml").find("<icon name=\"trovine\"/>"),
+              std::string::npos);
+
+    // Without icon bytes nothing names an icon that may not exist.
+    ASSERT_TRUE(InstallDesktopIntegration(type_, "/opt/Trovine"));
+    EXPECT_EQ(dir_.Read("data/applications/trovine.desktop").find("Icon="), std::string::npos);
+    EXPECT_EQ(dir_.Read("data/mime/packages/trovine.xml").find("<icon"), std::string::npos);
 }
 
 TEST_F(DesktopIntegrationTest, UnchangedFilesAreNotRewrittenAndAMovedProgramIs) {

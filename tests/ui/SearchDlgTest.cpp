@@ -13,12 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include "app/DatabaseParameters.h"
+#include "app/Settings.h"
 #include "index/WordIndex.h"
 #include "platform/AppProfile.h"
 #include "platform/Clock.h"
 #include "tests/support/TempDir.h"
+#include "ui/Images.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/SearchDlg.h"
 #include "ui/WidgetLayoutTarget.h"
@@ -30,9 +34,15 @@ class SearchDlgTest : public QObject {
 
 private:
     // A window on a database of the words given, each found in code in one file.
-    std::unique_ptr<CSearchDlg> OpenWindow(const std::vector<std::string>& words = {}) {
+    // prepare runs on the database's folder before the window opens.
+    std::unique_ptr<CSearchDlg> OpenWindow(
+        const std::vector<std::string>& words = {},
+        const std::function<void(const std::string&)>& prepare = {}) {
         const std::string folder = env_.dir() / ("db" + std::to_string(++databases_) + "/");
         auto database = WordIndex::Open(folder);
+        if (prepare) {
+            prepare(folder);
+        }
         const std::uint16_t file = database->RegisterFile(env_.dir() / "a.c");
         for (const std::string& word : words) {
             database->AddItem(word, ItemRecord{file, 1, 0, FlagCode | FlagLevel0});
@@ -239,6 +249,32 @@ private slots:
         QVERIFY(shown.contains("no scanner is available"));
         QVERIFY(window->isVisible());
         QCOMPARE(IndexList(*window), QStringList({"alpha"}));
+    }
+
+    void thePicturesAreBuiltIn() {
+        QCOMPARE(SplashPicture().size(), QSize(257, 235));
+        QList<QImage> icons;
+        for (int appIcon = 0; appIcon <= 5; ++appIcon) {
+            const QImage icon = AppIcon(appIcon).pixmap(32).toImage();
+            QVERIFY(!icon.isNull() && !icons.contains(icon));  // six different icons
+            icons.append(icon);
+        }
+        QCOMPARE(AppIcon(9).pixmap(32).toImage(), AppIcon(0).pixmap(32).toImage());
+        for (const ButtonFace face : {ButtonFace::kUp, ButtonFace::kDown, ButtonFace::kFocus}) {
+            QCOMPARE(SearchButtonFace(face).size(), QSize(22, 22));
+        }
+    }
+
+    void theIconAndTheTopmostStateFollowTheSettings() {
+        WriteProfileInt("Settings", "AlwaysOnTop", 1);
+        auto window = OpenWindow(
+            {}, [](const std::string& folder) { WriteAppIcon(DatabaseParameters(folder), 3); });
+        WriteProfileString("Settings", "AlwaysOnTop", "");
+        QCOMPARE(window->windowIcon().pixmap(32).toImage(), AppIcon(3).pixmap(32).toImage());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        auto* search = window->findChild<QAbstractButton*>(ControlName(1061));
+        QCOMPARE(search->size(), QSize(22, 22));
+        QCOMPARE(search->accessibleName(), QStringLiteral("SEARCH"));
     }
 
     void escapeMinimisesTheWindow() {
