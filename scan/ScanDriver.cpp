@@ -469,6 +469,14 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
     if (directories.empty() || wildcards.empty()) {
         return;
     }
+    struct TellFinished {
+        ScanObserver* observer;
+        ~TellFinished() {
+            if (observer != nullptr) {
+                observer->ScanFinished();
+            }
+        }
+    } tellFinished{observer_};
     const ScanCounts before = counts_;
     Census census;
     ScanRoots(index, directories, wildcards, census);

@@ -61,6 +61,8 @@ public:
     // Called for every directory entered and every file visited; directory is the
     // directory being walked.
     virtual void Progress(const ScanCounts& counts, const std::string& directory) = 0;
+    // Called when ScanDirectories ends, also when it fails or is interrupted.
+    virtual void ScanFinished() {}
 };
 
 class ScanDriver final : public Scanner {

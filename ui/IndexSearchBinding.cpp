@@ -168,4 +168,12 @@ void IndexSearchBinding::Show() {
     showing_ = false;
 }
 
+void IndexSearchBinding::SetPaused(bool paused) {
+    if (paused) {
+        timer_.stop();
+    } else {
+        timer_.start(kTimerMs);
+    }
+}
+
 }  // namespace trovine

@@ -33,6 +33,9 @@ public:
     void Refresh() {
         Run([this] { model_.Refresh(); });
     }
+    // Holds the deferred search while the database is busy (a scan showing progress
+    // lets timers run), and resumes it.
+    void SetPaused(bool paused);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -149,6 +149,9 @@ void CSearchDlg::ConnectCommands() {
     onClick(1052, &CSearchDlg::ShowPreferences);
     onClick(1037, &CSearchDlg::ShowInfo);
     onClick(1038, &CSearchDlg::Rescan);
+    onClick(1029, &CSearchDlg::ShowSettings);
+    onClick(1045, &CSearchDlg::NewDatabase);
+    onClick(1048, &CSearchDlg::OpenDatabase);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowTipsDialog(this); });
 }
@@ -189,16 +192,18 @@ void CSearchDlg::Rescan() {
     if (!choice) {
         return;
     }
-    if (*choice == RescanChoice::kFull) {
-        database_->RequestRescan();  // carried out at the next lookup
-    } else {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct RestoreCursor {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        database_->RescanChanged();
-    }
-    indexSearch_->Refresh();
+    WithoutTopmost([&] {
+        if (*choice == RescanChoice::kFull) {
+            database_->RequestRescan();  // carried out by the refresh below
+        } else {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct RestoreCursor {
+                ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+            } restore;
+            database_->RescanChanged();
+        }
+        indexSearch_->Refresh();
+    });
 }
 
 void CSearchDlg::showEvent(QShowEvent* event) {

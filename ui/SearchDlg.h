@@ -21,6 +21,9 @@ namespace trovine {
 
 class CSearchDlg final : public QDialog {
 public:
+    // Opens the database in a folder for New and Open; raises its messages.
+    using DatabaseOpener = std::function<std::unique_ptr<WordIndex>(const std::string& folder)>;
+
     // Takes the database; the window shows and searches it until it is destroyed.
     // startupPath is the database path this start resolved from its command line: the
     // window's title is recorded under it, so that a second start finds the window.
@@ -29,6 +32,19 @@ public:
     ~CSearchDlg() override;
 
     WordIndex& Database() { return *database_; }
+    // How New and Open open a database (by default without a scanner).
+    void SetDatabaseOpener(DatabaseOpener opener) { openDatabase_ = std::move(opener); }
+    // Holds the index search's timer work while a scan shows its progress.
+    void SetBusy(bool busy) { indexSearch_->SetPaused(busy); }
+
+    // Shows the window where it was left: the last session's rectangle when it lies on
+    // the desktop, then the database's placement for this screen size (maximised by
+    // default).
+    void ShowAsPlaced();
+    // Switches to the database that path names (a folder or a master file; created
+    // when missing). The same database changes nothing; when the new one fails to open
+    // the old one stays, and the message is raised.
+    void SwitchDatabase(const std::string& path);
 
     // Sets the title from the database's title prefix, records it for the start-up path
     // and serves it to a second start.
@@ -44,6 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -57,15 +74,34 @@ private:
     void ShowPreferences();
     void ShowInfo();
     void Rescan();
+    void ShowSettings();
+    void NewDatabase();
+    void OpenDatabase();
+    // Writes the window's placement for this database and screen size, the check boxes
+    // and preferences the profile keeps, and the window rectangle.
+    void SaveWindowState();
+    // Runs a dialog with the window out of the topmost state, which comes back after.
+    template <typename Dialog>
+    auto WithoutTopmost(Dialog dialog) {
+        const bool topmost = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        SetTopmost(false);
+        struct Restore {
+            CSearchDlg& window;
+            bool topmost;
+            ~Restore() { window.SetTopmost(topmost); }
+        } restore{*this, topmost};
+        return dialog();
+    }
     // The check boxes the profile keeps (the category boxes belong to the index search).
     void SetCheckBoxesFromProfile();
 
     std::unique_ptr<WordIndex> database_;
+    DatabaseOpener openDatabase_;
     std::string startupPath_;
     TitleServer titleServer_;
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
-    IndexSearchBinding* indexSearch_;  // owned by the window as a child object
+    IndexSearchBinding* indexSearch_ = nullptr;  // owned by the window as a child object
     bool singleClickOnItemList_;
     bool tipsOffered_ = false;  // the Tips dialog is offered at the first showing only
 };

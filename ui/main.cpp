@@ -20,9 +20,11 @@
 #include "app/Registration.h"
 #include "app/Startup.h"
 #include "ui/Images.h"
+#include "ui/ScanProgress.h"
 #include "ui/SearchDlg.h"
 #include "ui/SplashWindow.h"
 #include "ui/TitleServer.h"
+#include "ui/WindowInterface.h"
 
 namespace {
 
@@ -71,10 +73,15 @@ int main(int argc, char** argv) {
     Register();
     try {
         trovine::Startup startup;
+        trovine::ScanProgress scanProgress(startup.Scanner());
         const std::string path = trovine::ResolveDatabasePath(argument);
         trovine::CSearchDlg window(startup.OpenDatabase(path), path);
+        window.SetDatabaseOpener(
+            [&startup](const std::string& folder) { return startup.OpenDatabase(folder); });
+        scanProgress.Attach(window, [&window](bool busy) { window.SetBusy(busy); });
+        const trovine::WindowInterface engineInterface(window);
         splash.reset();
-        window.showMaximized();
+        window.ShowAsPlaced();
         return QApplication::exec();
     } catch (const trovine::MessageException& e) {
         if (ActivateRunningInstance(argument)) {

@@ -243,7 +243,8 @@ TEST_F(CrashSafety, FullRescanAndFirstIndexStoppedAtAnyWrite) {
     CheckEveryStop("", fresh, index);
 }
 
-// Asks for an interrupt once the scan has visited a number of files.
+// Asks for an interrupt once the scan has visited a number of files, and counts the
+// scans that ended.
 class InterruptAfter final : public ScanObserver {
 public:
     explicit InterruptAfter(std::size_t files) : files_(files) {}
@@ -252,6 +253,9 @@ public:
             RequestInterrupt(SIGINT);
         }
     }
+    void ScanFinished() override { ++finished; }
+
+    int finished = 0;
 
 private:
     std::size_t files_;
@@ -280,6 +284,7 @@ TEST_F(CrashSafety, InterruptedScanIsAbandoned) {
     {
         auto index = WordIndex::Open(folder, &driver);
         EXPECT_THROW(index->RescanChanged(), Interrupted);
+        EXPECT_EQ(interrupt.finished, 1);  // the observer hears of the end all the same
         EXPECT_GT(index->Items().BlockCount(), WordIndex::kCacheBlocks + 1);  // some written
         index->Abandon();
     }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,12 +16,15 @@
 #include <optional>
 
 #include "app/Settings.h"
+#include "app/Startup.h"
 #include "tests/support/TempDir.h"
 #include "ui/FindInResultDlg.h"
 #include "ui/InfoDlg.h"
 #include "ui/OpenDatabaseDlg.h"
 #include "ui/PreferencesDlg.h"
 #include "ui/RescanDlg.h"
+#include "ui/ScanProgress.h"
+#include "ui/SettingsDlg.h"
 #include "ui/TipsDlg.h"
 #include "ui/WidgetLayoutTarget.h"
 
@@ -91,6 +95,8 @@ private slots:
             {[] { return new OpenDatabaseDlg(nullptr, {}); }, {31005, 3, 1, 2}},
             {[] { return new InfoDlg(nullptr); }, {1, 1005}},
             {[] { return new TipsDlg(nullptr, true); }, {1003, 1002, 1}},
+            {[] { return new SettingsDlg(nullptr, {}); },
+             {1045, 1050, 1000, 3, 1001, 1003, 1011, 5, 1012, 1014, 1, 2}},
         };
         for (const Case& c : cases) {
             std::unique_ptr<QDialog> dialog(c.make());
@@ -265,6 +271,135 @@ private slots:
         });
         QCOMPARE(RunOpenDatabaseDialog(nullptr, {"/data/old/SymbolDB.trv"}),
                  std::optional<std::string>(path.toStdString()));
+    }
+
+    // The values of a database whose directory is the environment's folder.
+    DatabaseSettingsValues SettingsValues() const {
+        DatabaseSettingsValues values;
+        values.databaseFolder = "/src/db";
+        values.directories = env_->dir().path() + "src";
+        values.wildcards = "*.c";
+        values.editorPath = "Tools/EditorRelay";
+        values.editorArgs = "%1";
+        return values;
+    }
+
+    void settingsOkRemembersTheDirectoriesAndChecksThem() {
+        env_->dir().Write("src/a.c", "");
+        env_->dir().Write("other/b.c", "");
+        const std::string other = env_->dir().path() + "other";
+        WriteSetting(setting::kHistoryDirs, {"/x", other, "/y"});
+        WhenModal([&](QWidget& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings  (Database: /src/db)"));
+            QCOMPARE(Find<QComboBox>(dialog, 1050)->count(), 6);
+            QCOMPARE(Find<QComboBox>(dialog, 1001)->count(), 9);
+            QCOMPARE(Find<QComboBox>(dialog, 1000)->currentText(),
+                     QString::fromStdString(env_->dir().path() + "src"));
+            Find<QComboBox>(dialog, 1000)->setEditText(QString::fromStdString(other));
+            Find<QComboBox>(dialog, 1003)->setEditText(QStringLiteral("*.h"));
+            Find<QPushButton>(dialog, 1)->click();
+        });
+        const std::optional<DatabaseSettingsValues> values =
+            RunSettingsDialog(nullptr, SettingsValues());
+        QVERIFY(values.has_value());
+        QCOMPARE(values->directories, other);
+        QCOMPARE(values->altWildcards, std::string("*.h"));
+        // The typed text moved to the front instead of standing twice.
+        QCOMPARE(ReadSetting(setting::kHistoryDirs), std::vector<std::string>({other, "/x", "/y"}));
+    }
+
+    void settingsRefusesADirectoryThatIsNone() {
+        QString refusal;
+        bool stillOpen = false;
+        WhenModal([&](QWidget& dialog) {
+            Find<QComboBox>(dialog, 1000)->setEditText(QStringLiteral("/no/such/folder"));
+            AnswerMessageBox(refusal, [&](QWidget& owner) {
+                stillOpen = owner.isVisible();
+                Find<QPushButton>(owner, 2)->click();
+            });
+            Find<QPushButton>(dialog, 1)->click();
+        });
+        QCOMPARE(RunSettingsDialog(nullptr, SettingsValues()), std::nullopt);
+        QCOMPARE(refusal, QStringLiteral("'/no/such/folder' is not a directory."));
+        QVERIFY(stillOpen);
+    }
+
+    void settingsCancelStoresNothing() {
+        WriteSetting(setting::kHistoryDirs, {"/x"});
+        WhenModal([](QWidget& dialog) {
+            Find<QComboBox>(dialog, 1000)->setEditText(QStringLiteral("/typed"));
+            Find<QPushButton>(dialog, 2)->click();
+        });
+        QCOMPARE(RunSettingsDialog(nullptr, SettingsValues()), std::nullopt);
+        QCOMPARE(ReadSetting(setting::kHistoryDirs), std::vector<std::string>({"/x"}));
+    }
+
+    // Browsing shows the kept values again: typed wildcards go, a chosen icon stays.
+    void settingsBrowseReplacesTheDirectoriesAndShowsTheKeptValues() {
+        env_->dir().Write("chosen/a.c", "");
+        const QString chosen = QString::fromStdString(env_->dir().path() + "chosen");
+        WhenModal([&](QWidget& dialog) {
+            auto* icon = Find<QComboBox>(dialog, 1050);
+            icon->setCurrentIndex(4);
+            emit icon->activated(4);  // takes every control's value at once
+            auto* wildcards = Find<QComboBox>(dialog, 1001);
+            wildcards->setFocus();  // the user leaves the title prefix before typing
+            wildcards->setEditText(QStringLiteral("*.typed"));
+            WhenModal([&](QWidget& chooser) {
+                auto* files = qobject_cast<QFileDialog*>(&chooser);
+                QVERIFY(files != nullptr);
+                files->selectFile(chosen);
+                static_cast<QDialog*>(files)->accept();
+                QTimer::singleShot(0, &dialog, [&dialog, chosen] {
+                    QCOMPARE(Find<QComboBox>(dialog, 1000)->currentText(), chosen);
+                    QCOMPARE(Find<QComboBox>(dialog, 1001)->currentText(), QStringLiteral("*.c"));
+                    QCOMPARE(Find<QComboBox>(dialog, 1050)->currentIndex(), 4);
+                    Find<QPushButton>(dialog, 1)->click();
+                });
+            });
+            Find<QPushButton>(dialog, 3)->click();
+        });
+        const std::optional<DatabaseSettingsValues> values =
+            RunSettingsDialog(nullptr, SettingsValues());
+        QVERIFY(values.has_value());
+        QCOMPARE(values->iconIndex, 4);
+        QCOMPARE(values->wildcards, std::string("*.c"));
+    }
+
+    // A scan shows its progress over the window and holds the window's timer work
+    // until it ends; the database is the one a scan without the dialog makes.
+    void aScanShowsItsProgressAndEndsIt() {
+        for (int file = 0; file < 40; ++file) {
+            env_->dir().Write("src/f" + std::to_string(file) + ".c",
+                              "int word" + std::to_string(file) + ";");
+        }
+        Startup startup;
+        ScanProgress progress(startup.Scanner(), 0);
+        QWidget window;
+        std::vector<bool> busy;
+        progress.Attach(window, [&busy](bool now) { busy.push_back(now); });
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                    dialog != nullptr && dialog->isVisible()) {
+                    shown = dialog->labelText();
+                }
+            }
+        });
+        auto database = startup.OpenDatabase(env_->dir().path() + "db/");
+        database->SetDirectories(env_->dir().path() + "src");
+        database->SetWildcards("*.c");
+        database->FullRescanIfNeeded();
+        QVERIFY2(shown.startsWith(QStringLiteral("Scanning the database's directories.\n")),
+                 qPrintable(shown));
+        QCOMPARE(busy, std::vector<bool>({true, false}));
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY(qobject_cast<QProgressDialog*>(widget) == nullptr);  // gone with the scan
+        }
+        std::vector<std::string> files;
+        database->GetFiles(files);
+        QCOMPARE(files.size(), std::size_t{40});
     }
 
     void infoEndsWithOkOrShowTips() {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "Utils/Message.h"
 #include "app/DatabaseParameters.h"
 #include "app/Settings.h"
 #include "index/WordIndex.h"
@@ -275,6 +277,63 @@ private slots:
         auto* search = window->findChild<QAbstractButton*>(ControlName(1061));
         QCOMPARE(search->size(), QSize(22, 22));
         QCOMPARE(search->accessibleName(), QStringLiteral("SEARCH"));
+    }
+
+    void switchingDatabasesKeepsTheOldOneWhenTheNewOneFails() {
+        auto window = OpenWindow({"alpha"});
+        const std::string first = window->Database().GetDatabasePath();
+        window->SetDatabaseOpener([](const std::string& folder) -> std::unique_ptr<WordIndex> {
+            if (folder.find("locked") != std::string::npos) {
+                RaiseMessage("The database is locked.");
+            }
+            return WordIndex::Open(folder);
+        });
+        QVERIFY_THROWS_EXCEPTION(MessageException,
+                                 window->SwitchDatabase(env_.dir() / "locked.trv"));
+        QCOMPARE(window->Database().GetDatabasePath(), first);
+        QCOMPARE(IndexList(*window), QStringList({"alpha"}));
+
+        WriteParameter(DatabaseParameters(env_.dir() / "other/"), setting::kAppWndTitle, "Other");
+        WriteAppIcon(DatabaseParameters(env_.dir() / "other/"), 1);
+        window->SwitchDatabase(env_.dir() / "other.trv");
+        QCOMPARE(window->Database().GetDatabasePath(), env_.dir() / "other/");
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("Other")));
+        QCOMPARE(window->windowIcon().pixmap(32).toImage(), AppIcon(1).pixmap(32).toImage());
+        QCOMPARE(IndexList(*window), QStringList());
+        const std::vector<std::string> history = ReadSetting(setting::kDatabasePathHistory);
+        QCOMPARE(history.front(), env_.dir() / "other.trv");
+
+        window->SwitchDatabase(env_.dir() / "other/");  // the open one: nothing happens
+        QCOMPARE(ReadSetting(setting::kDatabasePathHistory), history);
+    }
+
+    void closingKeepsTheWindowsStateAndAMinimisedOneItsPlacement() {
+        auto window = OpenWindow();
+        const DatabaseParameters parameters(window->Database().GetDatabasePath());
+        window->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->showNormal();
+        window->setGeometry(40, 50, 1100, 720);
+        window->findChild<QCheckBox*>(ControlName(1033))->setChecked(false);  // AutoExpand
+        window->findChild<QTabWidget*>(ControlName(1043))->setCurrentIndex(1);
+        window->close();
+        QVERIFY(!ReadSetting(setting::kAutoExpand));
+        QCOMPARE(ReadFileView(), ItemView::kLogical);
+        const WindowRect rect{40, 50, 1140, 770};
+        QCOMPARE(ReadWindowRect(setting::kSection, setting::kWindowRect.key), rect);
+        const ScreenSize screen{window->screen()->geometry().width(),
+                                window->screen()->geometry().height()};
+        const WindowPlacement placed = ReadWindowPlacement(parameters, screen);
+        QVERIFY(!placed.maximized);
+        QCOMPARE(placed.rect, rect);
+
+        window->ShowAsPlaced();  // where it was left
+        QCOMPARE(window->geometry(), QRect(40, 50, 1100, 720));
+        window->showMinimized();
+        window->close();
+        QCOMPARE(ReadWindowPlacement(parameters, screen).rect, rect);
+        WriteProfileString("Settings", "AutoExpand", "");
+        WriteProfileString("Settings", "FileView", "");
     }
 
     void escapeMinimisesTheWindow() {
