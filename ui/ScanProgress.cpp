@@ -31,10 +31,8 @@ ScanProgress::~ScanProgress() {
 }
 
 QString ScanProgress::ProgressText(const ScanCounts& counts, const std::string& directory) {
-    return QCoreApplication::translate("ScanProgress",
-                                       "Scanning the database's directories.\n"
-                                       "%n file(s) scanned so far.\n%1",
-                                       nullptr, static_cast<int>(counts.scanned))
+    return QStringLiteral("Scanning the database's directories.\nFiles scanned so far: %1\n%2")
+        .arg(counts.scanned)
         .arg(QString::fromStdString(directory));
 }
 
