@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "Utils/Message.h"
@@ -29,6 +32,7 @@
 #include "ui/PreferencesDlg.h"
 #include "ui/RescanDlg.h"
 #include "ui/TipsDlg.h"
+#include "view/CopyText.h"
 #include "view/ViewControls.h"
 
 namespace trovine {
@@ -150,6 +154,7 @@ void CSearchDlg::ConnectCommands() {
     onClick(1037, &CSearchDlg::ShowInfo);
     onClick(1038, &CSearchDlg::Rescan);
     onClick(1029, &CSearchDlg::ShowSettings);
+    onClick(1024, &CSearchDlg::Copy);
     onClick(1045, &CSearchDlg::NewDatabase);
     onClick(1048, &CSearchDlg::OpenDatabase);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -179,6 +184,19 @@ void CSearchDlg::ShowPreferences() {
     if (result->latencyPeriod) {
         search.latencyPeriod = IndexSearchLatency(*result->latencyPeriod);
     }
+}
+
+void CSearchDlg::Copy() {
+    const auto* preview = findChild<CEditEx*>(ControlName(1030));
+    const QTextCursor cursor = preview->textCursor();
+    QString selected = cursor.selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const int line = preview->document()->findBlock(cursor.selectionStart()).blockNumber() + 1;
+    const std::string file = findChild<QLineEdit*>(ControlName(1004))->text().toStdString();
+    const std::string text =
+        CopyText(selected.toStdString(), file, line, ReadSetting(setting::kAddCopyComment));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void CSearchDlg::ShowInfo() {

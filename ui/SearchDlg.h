@@ -75,6 +75,8 @@ private:
     void ShowInfo();
     void Rescan();
     void ShowSettings();
+    // Puts the preview's selection on the clipboard, after a comment with its location.
+    void Copy();
     void NewDatabase();
     void OpenDatabase();
     // Writes the window's placement for this database and screen size, the check boxes

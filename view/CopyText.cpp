@@ -6,8 +6,8 @@ std::string CopyText(std::string_view selection, std::string_view file, int line
     if (!addComment) {
         return std::string(selection);
     }
-    return "// " + std::string(file) + "(" + std::to_string(line) + ")\r\n" +
-           std::string(selection) + "\r\n";
+    return "// " + std::string(file) + "(" + std::to_string(line) + ")\n" + std::string(selection) +
+           "\n";
 }
 
 }  // namespace trovine

@@ -1,6 +1,7 @@
 // The text "Copy" puts on the clipboard: the preview's selection, after a comment line
 // that names the previewed file and the selection's first line ("// path(line)") when
-// "AddCopyComment" is on. Lines end in CR LF, as other programs' pastes expect.
+// "AddCopyComment" is on. The comment's line ends in a line feed, as the selection's
+// lines do in the preview.
 #pragma once
 
 #include <string>

@@ -3,15 +3,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <functional>
@@ -334,6 +337,19 @@ private slots:
         QCOMPARE(ReadWindowPlacement(parameters, screen).rect, rect);
         WriteProfileString("Settings", "AutoExpand", "");
         WriteProfileString("Settings", "FileView", "");
+    }
+
+    void copyPutsTheSelectionAndItsLocationOnTheClipboard() {
+        auto window = OpenWindow();
+        auto* preview = window->findChild<QPlainTextEdit*>(ControlName(1030));
+        window->findChild<QLineEdit*>(ControlName(1004))->setText(QStringLiteral("/src/a.cpp"));
+        preview->setPlainText(QStringLiteral("one\ntwo\nthe foo line\n"));
+        QTextCursor cursor(preview->document()->findBlockByNumber(2));
+        cursor.movePosition(QTextCursor::NextWord);
+        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        preview->setTextCursor(cursor);
+        qobject_cast<QAbstractButton*>(Control(*window, 1024))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("// /src/a.cpp(3)\nfoo\n"));
     }
 
     void escapeMinimisesTheWindow() {

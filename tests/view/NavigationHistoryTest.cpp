@@ -46,9 +46,9 @@ TEST(NavigationHistoryTest, ListingAfterGoingBackDropsTheForwardEntries) {
 }
 
 TEST(CopyTextTest, TheCommentNamesTheFileAndTheFirstLine) {
-    EXPECT_EQ(CopyText("foo", "/src/a.cpp", 3, true), "// /src/a.cpp(3)\r\nfoo\r\n");
+    EXPECT_EQ(CopyText("foo", "/src/a.cpp", 3, true), "// /src/a.cpp(3)\nfoo\n");
     EXPECT_EQ(CopyText("foo", "/src/a.cpp", 3, false), "foo");
-    EXPECT_EQ(CopyText("", "/src/a.cpp", 1, true), "// /src/a.cpp(1)\r\n\r\n");
+    EXPECT_EQ(CopyText("", "/src/a.cpp", 1, true), "// /src/a.cpp(1)\n\n");
 }
 
 }  // namespace
