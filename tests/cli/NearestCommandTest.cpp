@@ -31,8 +31,9 @@ TEST(NearestCommand, OffersOnlyAnObviousCommand) {
         std::optional<std::string> nearest;
     } cases[] = {
         {"scna", "scan"},   {"wrods", "words"}, {"STATS", "stats"}, {"indx", "index"},
-        {"conf", "config"}, {"cal", "calls"},   {"serch", {}},      {"find", {}},
+        {"conf", "config"}, {"cals", "calls"},  {"serch", {}},      {"find", {}},
         {"x", {}},          {"calss", {}},  // as near to calls as to class
+        {"cal", {}},                        // as near to calls as to scan
         {"ca", {}},                         // two edits are too many for so short a word
         {"", {}},
     };
