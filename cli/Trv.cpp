@@ -204,7 +204,7 @@ private:
                    "trv index DIR... sets them.";
         }
         return FormatText(
-            "No file in %s matches the wildcards \"%s\": nothing was indexed.\n"
+            "No file in %s matches the wildcards \"%s\": nothing was scanned.\n"
             "Give the wildcards of the files to index, for example "
             "trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).",
             index.GetDirectories().c_str(), index.GetWildcards().c_str());

@@ -169,8 +169,9 @@ std::string WithoutTime(const std::string& err) {
 struct Step {
     std::vector<std::string> args;
     int status;
-    std::string out;                 // "<src>" stands for the source tree
-    std::optional<std::string> err;  // checked when given, "<time>" for a summary's seconds
+    std::string out;  // "<src>" stands for the source tree
+    // Checked when given; "<time>" stands for the seconds of a summary.
+    std::optional<std::string> err = std::nullopt;
 };
 
 void RunSteps(const Sandbox& box, const std::vector<Step>& steps) {
@@ -429,7 +430,7 @@ TEST(Trv, IndexAndScanEndWithASummaryOrSayThatNoFileMatched) {
     SetTime(box.Write("src/B.java", "class Beta {}\n"), 1000);
     const std::string noMatch =
         "No file in <src> matches the wildcards \"*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;"
-        "*.rc;*.inc\": nothing was indexed.\nGive the wildcards of the files to index, for "
+        "*.rc;*.inc\": nothing was scanned.\nGive the wildcards of the files to index, for "
         "example trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).\n";
     RunSteps(box,
              {
@@ -465,7 +466,7 @@ TEST(Trv, IndexAndScanEndWithASummaryOrSayThatNoFileMatched) {
                        1,
                        "",
                        "No file in <src> matches the wildcards \"*.java\": nothing was "
-                       "indexed.\nGive the wildcards of the files to index, for example trv "
+                       "scanned.\nGive the wildcards of the files to index, for example trv "
                        "index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).\n"},
                   });
 }
