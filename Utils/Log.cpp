@@ -1,16 +1,36 @@
 #include "Utils/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Clock.h"
+#include "platform/XdgPaths.h"
 
 namespace trovine {
 namespace {
 
 int logLevel = 3;
 
+std::string LogFolder() {
+    return StateHome() + "/Trovine";
+}
+
+// The log opened for appending; its folder is made only when the open finds it missing,
+// so that a line costs no more than the open once the folder exists.
+std::FILE* OpenLog() {
+    const std::string path = LogFilePath();
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr && errno == ENOENT) {
+        std::error_code error;
+        std::filesystem::create_directories(LogFolder(), error);
+        file = std::fopen(path.c_str(), "a");
+    }
+    return file;
+}
+
 void WriteLogLine(const char* prefix, const std::string& text, bool withTime) {
-    std::FILE* file = std::fopen(LogFileName(), "a");
+    std::FILE* file = OpenLog();
     if (file == nullptr) {
         return;
     }
@@ -26,9 +46,18 @@ void WriteLogLine(const char* prefix, const std::string& text, bool withTime) {
 
 }  // namespace
 
-void SetLogLevel(int level) { logLevel = level; }
-int GetLogLevel() { return logLevel; }
-const char* LogFileName() { return "Log.txt"; }
+void SetLogLevel(int level) {
+    logLevel = level;
+}
+int GetLogLevel() {
+    return logLevel;
+}
+const char* LogFileName() {
+    return "Log.txt";
+}
+std::string LogFilePath() {
+    return LogFolder() + "/" + LogFileName();
+}
 
 void LogInfo(const std::string& text, bool withTime) {
     if (logLevel >= 2) {

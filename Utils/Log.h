@@ -1,7 +1,9 @@
-// The log file "Log.txt" in the current directory, and the process-wide log level.
+// The log file "Log.txt" in the user's state folder ($XDG_STATE_HOME/Trovine/, by
+// default ~/.local/state/Trovine/), shared by Trovine and trv and never written into
+// the folder a program runs in; and the process-wide log level.
 // Error lines ("Error: ") are written from level 1, information lines ("Info:  ")
-// from level 2. Each line opens, appends, flushes and closes the file; a failure to
-// write is silent (the line is lost).
+// from level 2. Each line opens, appends, flushes and closes the file, creating its
+// folder when it is missing; a failure to write is silent (the line is lost).
 #pragma once
 
 #include <string>
@@ -18,5 +20,7 @@ void LogError(const std::string& text, bool withTime = false);
 
 // The log file's name: "Log.txt".
 const char* LogFileName();
+// The log file's full path, worked out from the environment at every call.
+std::string LogFilePath();
 
 }  // namespace trovine

@@ -27,6 +27,7 @@
 #include "app/DirectoryList.h"
 #include "app/Startup.h"
 #include "cli/JsonText.h"
+#include "cli/NearestCommand.h"
 #include "index/WordIndex.h"
 #include "platform/Clock.h"
 #include "scan/ScanDriver.h"
@@ -59,6 +60,8 @@ struct Options {
     std::optional<std::string> wildcards;
     // config
     std::optional<std::string> directoryText;
+    // index, scan
+    bool quiet = false;
     // scan
     bool full = false;
     // words, files, items
@@ -117,12 +120,14 @@ public:
     void ShowError(const std::string& text) override { PrintError(text); }
 };
 
-// Shows the progress of a scan on one line of a terminal, and a summary at the end.
+// Shows the progress of a scan on one line of a terminal, and a summary at the end
+// wherever standard error goes, unless quiet.
 class ScanReport final : public ScanObserver {
 public:
-    explicit ScanReport(ScanDriver& driver)
+    ScanReport(ScanDriver& driver, bool quiet)
         : driver_(driver),
           terminal_(::isatty(STDERR_FILENO) == 1),
+          quiet_(quiet),
           start_(std::chrono::steady_clock::now()) {
         driver_.ResetCounts();
         if (terminal_) {
@@ -145,41 +150,64 @@ public:
         shown_ = true;
     }
 
-    // Ends the progress line and prints the summary (on a terminal only), then says
-    // how many files the database had no room for. Returns the exit status: an error
-    // when files were left out.
+    // Ends the progress line and prints the summary, or, when the wildcards selected no
+    // file, says so; then says how many files the database had no room for. Returns the
+    // exit status: nothing found when no file was selected, an error when files were
+    // left out.
     int Finish(WordIndex& index) {
-        PrintSummary(index);
-        const std::size_t leftOut = driver_.Counts().leftOut;
-        if (leftOut == 0) {
+        if (shown_) {
+            std::fputs("\r\033[K", stderr);
+        }
+        const ScanCounts& counts = driver_.Counts();
+        if (counts.visited == 0) {
+            if (!quiet_) {
+                PrintError(NothingSelectedText(index));
+            }
+            return kNothingFound;
+        }
+        if (!quiet_) {
+            PrintError(SummaryText(index));
+        }
+        if (counts.leftOut == 0) {
             return kFound;
         }
         PrintError(
             FormatText("%zu %s left out: the database holds at most %zu files and "
                        "2 GB of items. See %s.",
-                       leftOut, leftOut == 1 ? "file was" : "files were", WordIndex::kMaxFiles,
-                       LogFileName()));
+                       counts.leftOut, counts.leftOut == 1 ? "file was" : "files were",
+                       WordIndex::kMaxFiles, LogFilePath().c_str()));
         return kError;
     }
 
 private:
-    void PrintSummary(WordIndex& index) {
-        if (!terminal_) {
-            return;
-        }
-        if (shown_) {
-            std::fputs("\r\033[K", stderr);
-        }
+    // "Scanned N files" (or "N of M files" when the others were unchanged), the words,
+    // items and seconds, and how many files failed and where the log tells why.
+    std::string SummaryText(WordIndex& index) const {
         const ScanCounts& counts = driver_.Counts();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const std::uint32_t items = index.Items().ItemCount() - 1;  // without the sentinel
-        std::string summary = FormatText("Scanned %zu files: %zu words, %u items, %.2f s",
-                                         counts.scanned, index.WordCount(), items, seconds);
+        std::string summary =
+            counts.scanned == counts.visited
+                ? FormatText("Scanned %zu files", counts.scanned)
+                : FormatText("Scanned %zu of %zu files", counts.scanned, counts.visited);
+        summary += FormatText(": %zu words, %u items, %.2f s", index.WordCount(), items, seconds);
         if (counts.failed > 0) {
-            summary += FormatText(" (%zu failed, see %s)", counts.failed, LogFileName());
+            summary += FormatText(" (%zu failed, see %s)", counts.failed, LogFilePath().c_str());
         }
-        PrintError(summary);
+        return summary;
+    }
+
+    static std::string NothingSelectedText(const WordIndex& index) {
+        if (index.GetDirectories().empty()) {
+            return "Nothing was scanned: the database has no directories. "
+                   "trv index DIR... sets them.";
+        }
+        return FormatText(
+            "No file in %s matches the wildcards \"%s\": nothing was scanned.\n"
+            "Give the wildcards of the files to index, for example "
+            "trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).",
+            index.GetDirectories().c_str(), index.GetWildcards().c_str());
     }
 
     static std::size_t TerminalWidth() {
@@ -192,6 +220,7 @@ private:
 
     ScanDriver& driver_;
     bool terminal_;
+    bool quiet_;
     std::chrono::steady_clock::time_point start_;
     std::uint32_t lastShown_ = 0;
     bool shown_ = false;
@@ -240,7 +269,7 @@ int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
     if (options.wildcards) {
         index.SetWildcards(*options.wildcards);
     }
-    ScanReport report(driver);
+    ScanReport report(driver, options.quiet);
     index.RequestRescan();
     index.FullRescanIfNeeded();
     return report.Finish(index);
@@ -269,7 +298,7 @@ int RunConfig(WordIndex& index, const Options& options, Output& out) {
 }
 
 int RunScan(WordIndex& index, ScanDriver& driver, const Options& options) {
-    ScanReport report(driver);
+    ScanReport report(driver, options.quiet);
     if (options.full) {
         index.RequestRescan();
     }
@@ -448,11 +477,51 @@ Categories (words, files, items): --code, --strings, --comments and --level0 are
 check boxes of Trovine's main window. Without any of --code, --strings and --comments,
 all three are on.
 
-Exit status: 0 when something was found or done, 1 when nothing was found, 2 on an
-error (the message is on standard error; calls prints the calls found before it). Scan
-failures go to Log.txt in the current directory and do not change the exit status,
-except files left out of a full database: index and scan then say how many on standard
-error and give status 2.)";
+index and scan end with a summary on standard error (--quiet leaves it out).
+
+Exit status: 0 when something was found or done, 1 when nothing was found (index and
+scan: no file matched the wildcards), 2 on an error (the message is on standard error;
+calls prints the calls found before it). Scan failures go to the log,
+$XDG_STATE_HOME/Trovine/Log.txt (by default ~/.local/state/Trovine/Log.txt), and do not
+change the exit status, except files left out of a full database: index and scan then
+say how many on standard error and give status 2.)";
+
+constexpr const char* kQuietHelp = "print no summary at the end";
+
+// When the command line named no known command ("trv", "trv serch foo"): the word given
+// where the command belongs, "" when there is none. None for any other mistake.
+std::optional<std::string> MissingCommand(const CLI::App& app, const CLI::ParseError& error) {
+    if (!app.get_subcommands().empty() ||
+        dynamic_cast<const CLI::RequiredError*>(&error) == nullptr) {
+        return std::nullopt;
+    }
+    for (const std::string& word : app.remaining()) {
+        if (!word.starts_with('-')) {
+            return word;
+        }
+    }
+    return std::string();
+}
+
+// Names the unknown word, suggests the command it most likely meant and lists them all.
+std::string MissingCommandText(const std::string& word, const std::vector<CLI::App*>& commands) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : commands) {
+        names.push_back(command->get_name());
+    }
+    std::string text = "A command is required.";
+    if (!word.empty()) {
+        text = FormatText("Unknown command '%s'.", word.c_str());
+    }
+    if (const std::optional<std::string> nearest = NearestCommand(word, names)) {
+        text += FormatText(" Did you mean '%s'?", nearest->c_str());
+    }
+    text += "\nThe commands are";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? " " : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text + "; trv --help describes them.";
+}
 
 }  // namespace
 
@@ -478,6 +547,7 @@ int RunTrv(int argc, char** argv) {
         ->add_option("--wildcards", options.wildcards,
                      "file wildcards such as \"*.cpp;*.h\" (\"*.*\" for every file)")
         ->type_name("LIST");
+    index->add_flag("--quiet", options.quiet, kQuietHelp);
     index->add_option("DIR", options.directories, "root directories to index")->required();
 
     CLI::App* config = app.add_subcommand(
@@ -494,6 +564,7 @@ int RunTrv(int argc, char** argv) {
     CLI::App* scan = app.add_subcommand(
         "scan", "rescan the files changed since the last scan (new ones included) and save");
     scan->add_flag("--full", options.full, "clear the index and scan everything again");
+    scan->add_flag("--quiet", options.quiet, kQuietHelp);
 
     CLI::App* words = app.add_subcommand(
         "words",
@@ -544,8 +615,9 @@ int RunTrv(int argc, char** argv) {
                            "blocks, and the sizes of the database files (after a full rescan "
                            "that is due)");
 
-    for (CLI::App* command :
-         {index, config, scan, words, files, items, calls, classDefinition, stats}) {
+    const std::vector<CLI::App*> commands = {index, config,          scan, words, files, items,
+                                             calls, classDefinition, stats};
+    for (CLI::App* command : commands) {
         command->footer(kFooter);
     }
     app.footer(std::string(kFooter) + R"(
@@ -561,6 +633,10 @@ The manual is doc/trv.md.)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (const std::optional<std::string> word = MissingCommand(app, e)) {
+            PrintError(MissingCommandText(*word, commands));
+            return kError;
+        }
         return app.exit(e) == 0 ? kFound : kError;
     }
 

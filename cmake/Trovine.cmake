@@ -29,13 +29,16 @@ function(trovine_library name)
 endfunction()
 
 # trovine_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# Its log lines go to the build tree, never to the user's state folder; tests that read
+# the log point XDG_STATE_HOME at a folder of their own.
 function(trovine_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TROVINE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} trovine_testsupport GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "XDG_STATE_HOME=set:${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 
 # trovine_fuzzer(NAME SOURCES ... DEPS ... SEEDS dir): a libFuzzer target, and a short

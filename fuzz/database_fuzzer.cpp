@@ -163,7 +163,7 @@ void ExtendAndReopen(std::unique_ptr<WordIndex>& db, const std::string& folder) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    trovine::SetLogLevel(0);  // damage reports would go to a log file in the working folder
+    trovine::SetLogLevel(0);  // damage reports would go to the user's log file
     Input input(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string_view header = input.Take(20);
     const std::string_view items = input.Section();

@@ -35,4 +35,8 @@ std::string DataHome() {
     return BaseDirectory("XDG_DATA_HOME", "/.local/share");
 }
 
+std::string StateHome() {
+    return BaseDirectory("XDG_STATE_HOME", "/.local/state");
+}
+
 }  // namespace trovine

@@ -13,5 +13,7 @@ std::string HomeDirectory();
 std::string ConfigHome();
 // $XDG_DATA_HOME when it is an absolute path, else "~/.local/share". No trailing "/".
 std::string DataHome();
+// $XDG_STATE_HOME when it is an absolute path, else "~/.local/state". No trailing "/".
+std::string StateHome();
 
 }  // namespace trovine

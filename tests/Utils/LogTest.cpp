@@ -4,21 +4,23 @@
 #include <filesystem>
 
 #include "platform/Clock.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace trovine {
 namespace {
 
 using testing::IsolatedEnvironment;
+using testing::ScopedEnvironmentVariable;
 
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         SetLogLevel(3);
         SetTickSource({});
     }
-    std::string LogText() const { return environment_.dir().Read(LogFileName()); }
-    IsolatedEnvironment environment_;  // the log goes to the current directory
+    std::string LogText() const { return environment_.LogText(); }
+    IsolatedEnvironment environment_;  // the log goes to its state/ folder
 };
 
 TEST_F(LogTest, LevelDecidesWhichLinesAreWritten) {
@@ -35,7 +37,7 @@ TEST_F(LogTest, LevelDecidesWhichLinesAreWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        std::filesystem::remove(LogFileName());
+        std::filesystem::remove(LogFilePath());
         SetLogLevel(c.level);
         EXPECT_EQ(GetLogLevel(), c.level);
         LogInfo("note");
@@ -53,8 +55,38 @@ TEST_F(LogTest, WithTimePutsTheTickCountFirstAndAppends) {
     EXPECT_EQ(LogText(), "5000: Info:  Scanning done.\n4294967295: Error: late\nError: plain\n");
 }
 
+TEST_F(LogTest, GoesToTheStateFolderWhateverTheCurrentDirectory) {
+    const std::string state = environment_.dir() / "state";
+    const std::string home = environment_.dir() / "home";
+    struct Case {
+        const char* stateHome;  // nullptr: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {state.c_str(), state + "/Trovine/Log.txt"},
+        {nullptr, home + "/.local/state/Trovine/Log.txt"},
+        {"", home + "/.local/state/Trovine/Log.txt"},
+        {"relative/state", home + "/.local/state/Trovine/Log.txt"},  // relative: ignored
+    };
+    const ScopedEnvironmentVariable homeVariable("HOME", home.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stateHome == nullptr ? "unset" : c.stateHome);
+        const ScopedEnvironmentVariable stateHome("XDG_STATE_HOME", c.stateHome);
+        EXPECT_EQ(LogFilePath(), c.expected);
+        LogError("first");  // the folders are made on the way
+        LogError("second");
+        EXPECT_EQ(environment_.dir().Read(c.expected.substr(environment_.dir().path().size())),
+                  "Error: first\nError: second\n");
+        std::filesystem::remove(c.expected);
+    }
+    EXPECT_FALSE(std::filesystem::exists(environment_.dir() / "Log.txt"))
+        << "nothing in the current directory";
+}
+
 TEST_F(LogTest, AnUnwritableLogIsSilent) {
-    std::filesystem::create_directory(LogFileName());
+    std::filesystem::create_directories(LogFilePath());  // a folder where the file goes
+    EXPECT_NO_THROW(LogError("lost"));
+    const ScopedEnvironmentVariable stateHome("XDG_STATE_HOME", "/proc/no/such/state");
     EXPECT_NO_THROW(LogError("lost"));
 }
 

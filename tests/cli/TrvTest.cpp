@@ -1,5 +1,6 @@
 // trv end to end: the real program in a fresh folder per test, with its profile
-// (XDG_CONFIG_HOME), temporary folder (TMPDIR) and current directory inside it.
+// (XDG_CONFIG_HOME), log (XDG_STATE_HOME), temporary folder (TMPDIR) and current
+// directory inside it.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,12 +38,13 @@ struct RunResult {
     std::string err;
 };
 
-// A folder holding the profile ("config/"), the temporary folder ("tmp/"), the
-// current directory ("work/") and the source tree ("src/") of one test.
+// A folder holding the profile ("config/"), the state folder with the log ("state/"),
+// the temporary folder ("tmp/"), the current directory ("work/") and the source tree
+// ("src/") of one test.
 class Sandbox {
 public:
     Sandbox() {
-        for (const char* folder : {"config", "tmp", "work", "src"}) {
+        for (const char* folder : {"config", "state", "tmp", "work", "src"}) {
             fs::create_directories(dir_ / folder);
         }
     }
@@ -53,11 +57,13 @@ public:
         std::vector<std::string> environment;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
-            if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("TMPDIR=")) {
+            if (!text.starts_with("XDG_CONFIG_HOME=") && !text.starts_with("XDG_STATE_HOME=") &&
+                !text.starts_with("TMPDIR=")) {
                 environment.emplace_back(text);
             }
         }
         environment.push_back("XDG_CONFIG_HOME=" + dir_ / "config");
+        environment.push_back("XDG_STATE_HOME=" + dir_ / "state");
         environment.push_back("TMPDIR=" + dir_ / "tmp");
         std::vector<std::string> arguments = {TRV_PATH};
         arguments.insert(arguments.end(), args.begin(), args.end());
@@ -85,12 +91,19 @@ public:
     }
     std::string Read(const std::string& relative) const { return dir_.Read(relative); }
     std::string Path(const std::string& relative) const { return dir_ / relative; }
+    // The log without the times in front of its lines.
+    std::string Log() const {
+        return std::regex_replace(dir_.Read("state/Trovine/Log.txt"),
+                                  std::regex("^[0-9]+: ", std::regex::multiline), "");
+    }
 
-    // text with every "<src>" replaced by the source tree's path, and "<Symbols.Idx>",
+    // text with every "<src>" replaced by the source tree's path, "<log>" by the log's,
+    // and "<Symbols.Idx>",
     // "<Symbols.txt>" and "<Settings.txt>" by the sizes of the default database's files
     // (they hold the paths, whose length depends on where the sandbox is).
     std::string Expand(const std::string& text) const {
-        std::string expanded = ReplaceAll(text, "<src>", dir_ / "src");
+        std::string expanded = ReplaceAll(ReplaceAll(text, "<src>", dir_ / "src"), "<log>",
+                                          dir_ / "state/Trovine/Log.txt");
         for (const char* name : {"Symbols.Idx", "Symbols.txt", "Settings.txt"}) {
             std::error_code error;
             const auto size = fs::file_size(dir_ / ("tmp/SymDB/" + std::string(name)), error);
@@ -148,10 +161,17 @@ void WriteFixture(const Sandbox& box) {
     box.Write("src/broken.c", "char* s = \"unterminated\nint after;\n");
 }
 
+// The seconds of a scan's summary as "<time>".
+std::string WithoutTime(const std::string& err) {
+    return std::regex_replace(err, std::regex(", [0-9]+\\.[0-9]{2} s"), ", <time> s");
+}
+
 struct Step {
     std::vector<std::string> args;
     int status;
     std::string out;  // "<src>" stands for the source tree
+    // Checked when given; "<time>" stands for the seconds of a summary.
+    std::optional<std::string> err = std::nullopt;
 };
 
 void RunSteps(const Sandbox& box, const std::vector<Step>& steps) {
@@ -164,6 +184,9 @@ void RunSteps(const Sandbox& box, const std::vector<Step>& steps) {
         const RunResult run = box.Trv(step.args);
         EXPECT_EQ(run.status, step.status) << run.err;
         EXPECT_EQ(run.out, box.Expand(step.out));
+        if (step.err) {
+            EXPECT_EQ(WithoutTime(run.err), box.Expand(*step.err));
+        }
     }
 }
 
@@ -173,7 +196,10 @@ TEST(Trv, EachCommandOnAFixtureTree) {
     RunSteps(
         box,
         {
-            {{"index", "../src"}, 0, ""},
+            {{"index", "../src"},
+             0,
+             "",
+             "Scanned 4 files: 19 words, 25 items, <time> s (1 failed, see <log>)\n"},
             {{"config"}, 0, "<src>\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\n"},
             {{"words", "--limit", "4", "m"}, 0, "make_pair\nmake_shape\nname\nreturn\n"},
             {{"words", "make_*"}, 0, "make_pair\nmake_shape\n"},
@@ -215,9 +241,10 @@ TEST(Trv, EachCommandOnAFixtureTree) {
              "<Settings.txt> bytes\n"},
         });
     EXPECT_EQ(
-        box.Read("work/Log.txt").substr(box.Read("work/Log.txt").find(' ') + 1),
+        box.Log(),
         box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n\n"))
-        << "one error line, in the current directory";
+        << "one error line";
+    EXPECT_FALSE(fs::exists(box.Path("work/Log.txt"))) << "nothing in the current directory";
 }
 
 // A small MFC-style tree for the call finder: a class in a header, calls on a local, a
@@ -327,7 +354,7 @@ TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
     EXPECT_THAT(box.Trv({"--db", db, "stats"}).out,
                 ::testing::StartsWith("files: 3\nretired files: 0\n"));
     EXPECT_EQ(
-        box.Read("work/Log.txt").substr(box.Read("work/Log.txt").find(' ') + 1),
+        box.Log(),
         box.Expand("Error: <src>/msgs.cpp (3) : scan error: newline in constant at line 4\n\n"));
 }
 
@@ -396,6 +423,54 @@ TEST(Trv, ScanRescansChangedFiles) {
                   });
 }
 
+// The summary goes to standard error also when that is no terminal, as here.
+TEST(Trv, IndexAndScanEndWithASummaryOrSayThatNoFileMatched) {
+    Sandbox box;
+    SetTime(box.Write("src/A.java", "class Alpha {}\n"), 1000);
+    SetTime(box.Write("src/B.java", "class Beta {}\n"), 1000);
+    const std::string noMatch =
+        "No file in <src> matches the wildcards \"*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;"
+        "*.rc;*.inc\": nothing was scanned.\nGive the wildcards of the files to index, for "
+        "example trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).\n";
+    RunSteps(box,
+             {
+                 {{"scan"},
+                  1,
+                  "",
+                  "Nothing was scanned: the database has no directories. trv index DIR... sets "
+                  "them.\n"},
+                 {{"index", box.Path("src")}, 1, "", noMatch},
+                 {{"index", "--quiet", box.Path("src")}, 1, "", ""},
+                 {{"words"}, 1, "", ""},
+                 {{"index", "--wildcards", "*.java", box.Path("src")},
+                  0,
+                  "",
+                  "Scanned 2 files: 3 words, 4 items, <time> s\n"},
+                 {{"scan"}, 0, "", "Scanned 0 of 2 files: 3 words, 4 items, <time> s\n"},
+                 {{"scan", "--quiet"}, 0, "", ""},
+             });
+    SetTime(box.Write("src/B.java", "class Beta { int gamma; }\n"), 2000);
+    box.Write("src/C.java", "class \"open\n");
+    RunSteps(box, {
+                      {{"scan"},
+                       0,
+                       "",
+                       "Scanned 2 of 3 files: 5 words, 9 items, <time> s (1 failed, see <log>)\n"},
+                      {{"scan", "--full", "--quiet"}, 0, "", ""},
+                  });
+    for (const char* name : {"src/A.java", "src/B.java", "src/C.java"}) {
+        fs::remove(box.Path(name));
+    }
+    RunSteps(box, {
+                      {{"scan"},
+                       1,
+                       "",
+                       "No file in <src> matches the wildcards \"*.java\": nothing was "
+                       "scanned.\nGive the wildcards of the files to index, for example trv "
+                       "index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).\n"},
+                  });
+}
+
 // A tree of one file more than a database holds: empty files, so that only the file
 // table fills. Made with plain system calls, as 65535 files take a while.
 void WriteFilesBeyondTheLimit(const Sandbox& box) {
@@ -419,8 +494,8 @@ TEST(Trv, FilesLeftOutOfAFullDatabaseGiveStatus2) {
     box.Write("config/Trovine/Trovine.ini", "[Settings]\nLogLevel=2\n");  // information too
     WriteFilesBeyondTheLimit(box);
     const std::string leftOut =
-        "1 file was left out: the database holds at most 65534 files and 2 GB of items. See "
-        "Log.txt.\n";
+        " (1 failed, see <log>)\n1 file was left out: the database holds at most 65534 files "
+        "and 2 GB of items. See <log>.\n";
     struct Run {
         std::vector<std::string> args;
         int status;
@@ -431,17 +506,19 @@ TEST(Trv, FilesLeftOutOfAFullDatabaseGiveStatus2) {
         const RunResult run = box.Trv(expected.args);
         EXPECT_EQ(run.status, expected.status);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, expected.err);
+        EXPECT_EQ(WithoutTime(run.err), box.Expand(expected.err));
     };
-    check({{"index", "--wildcards", "*.c", box.Path("src")}, 2, leftOut});
-    check({{"scan"}, 2, leftOut});
+    check({{"index", "--wildcards", "*.c", box.Path("src")},
+           2,
+           "Scanned 65534 of 65535 files: 0 words, 0 items, <time> s" + leftOut});
+    check({{"scan"}, 2, "Scanned 0 of 65535 files: 0 words, 0 items, <time> s" + leftOut});
     EXPECT_EQ(box.Trv({"stats"}).out.substr(0, 35), "files: 65534\nretired files: 0\nwords");
 
     // A file removed: the next scan renumbers, and the file left out fits.
     fs::remove(box.Path("src/d0/f0.c"));
-    check({{"scan"}, 0, ""});
+    check({{"scan"}, 0, "Scanned 65534 files: 0 words, 0 items, <time> s\n"});
     EXPECT_EQ(box.Trv({"stats"}).out.substr(0, 35), "files: 65534\nretired files: 0\nwords");
-    const std::string log = box.Read("work/Log.txt");
+    const std::string log = box.Log();
     EXPECT_THAT(log, HasSubstr("' to the database: it holds at most 65534 files.\n"));
     EXPECT_THAT(log, HasSubstr("Info:  The database '" + box.Path("tmp/SymDB/") +
                                "' has no room left for all its files (1 did not fit): all "
@@ -455,8 +532,6 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{}, "A subcommand is required"},
-        {{"find", "x"}, "A subcommand is required"},
         {{"words", "--limit", "-1"}, "--limit"},
         {{"files"}, "WORD is required"},
         {{"calls"}, "WORD is required"},
@@ -476,6 +551,34 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         EXPECT_EQ(run.out, "");
         EXPECT_THAT(run.err, HasSubstr(c.message));
     }
+}
+
+TEST(Trv, AMissingOrMistypedCommandIsNamedWithTheCommands) {
+    Sandbox box;
+    const std::string commands =
+        "The commands are index, config, scan, words, files, items, calls, class and stats; trv "
+        "--help describes them.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } cases[] = {
+        {{}, "A command is required."},
+        {{"serch", "foo"}, "Unknown command 'serch'."},
+        {{"scna"}, "Unknown command 'scna'. Did you mean 'scan'?"},
+        {{"--db", "x.trv", "wrods", "--limit", "3", "m"},
+         "Unknown command 'wrods'. Did you mean 'words'?"},
+        {{"Items", "value_type"}, "Unknown command 'Items'. Did you mean 'items'?"},
+        {{"calss", "Update"}, "Unknown command 'calss'."},  // as near to calls as to class
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult run = box.Trv(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.first + "\n" + commands);
+    }
+    EXPECT_FALSE(fs::exists(box.Path("tmp/SymDB.trv"))) << "no database opened";
+    EXPECT_FALSE(fs::exists(box.Path("work/x.trv")));
 }
 
 TEST(Trv, AFailedWriteOfTheResultsIsAnError) {

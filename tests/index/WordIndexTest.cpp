@@ -427,7 +427,7 @@ TEST_F(WordIndexTest, SaveThatFailsOnDestructionIsLogged) {
                             });
         failWrites = true;
     }
-    EXPECT_THAT(dir_.Read("Log.txt"), HasSubstr("Error: Error when writing to file"));
+    EXPECT_THAT(environment_.LogText(), HasSubstr("Error: Error when writing to file"));
 }
 
 // Processes that create one new database at the same moment: the database is made once,

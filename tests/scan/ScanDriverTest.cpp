@@ -78,9 +78,9 @@ Strings FilesOf(WordIndex& index, const std::string& word) {
     return files;
 }
 
-// Log.txt without the times in front of its lines.
+// The log without the times in front of its lines.
 std::string LogText() {
-    std::ifstream in("Log.txt", std::ios::binary);
+    std::ifstream in(LogFilePath(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return std::regex_replace(text, std::regex("^[0-9]+: ", std::regex::multiline), "");
 }

@@ -1,11 +1,11 @@
 #include "tests/support/TempDir.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace trovine::testing {
 
@@ -22,7 +22,8 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ignored)) {
+    for (const auto& entry : fs::recursive_directory_iterator(
+             path_, fs::directory_options::skip_permission_denied, ignored)) {
         if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
@@ -45,12 +46,9 @@ std::string TempDir::Read(const std::string& relative) const {
     return bytes.str();
 }
 
-IsolatedEnvironment::IsolatedEnvironment() {
-    if (const char* home = std::getenv("XDG_CONFIG_HOME")) {
-        hadConfigHome_ = true;
-        savedConfigHome_ = home;
-    }
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+IsolatedEnvironment::IsolatedEnvironment()
+    : configHome_("XDG_CONFIG_HOME", (dir_ / "config").c_str()),
+      stateHome_("XDG_STATE_HOME", (dir_ / "state").c_str()) {
     savedWorkingDirectory_ = fs::current_path().string();
     fs::current_path(dir_.path());
 }
@@ -58,11 +56,6 @@ IsolatedEnvironment::IsolatedEnvironment() {
 IsolatedEnvironment::~IsolatedEnvironment() {
     std::error_code ignored;
     fs::current_path(savedWorkingDirectory_, ignored);
-    if (hadConfigHome_) {
-        ::setenv("XDG_CONFIG_HOME", savedConfigHome_.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 }  // namespace trovine::testing

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/ScopedEnvironment.h"
+
 namespace trovine::testing {
 
 class TempDir {
@@ -27,18 +29,21 @@ private:
     std::string path_;
 };
 
-// Points XDG_CONFIG_HOME (the application profile's home) and the current directory
-// (where "Log.txt" goes) at a fresh TempDir for the scope's life, and restores both.
+// Points XDG_CONFIG_HOME (the application profile's home) at "config/", XDG_STATE_HOME
+// (where "Trovine/Log.txt" goes) at "state/", and the current directory at a fresh
+// TempDir for the scope's life, and restores all three.
 class IsolatedEnvironment {
 public:
     IsolatedEnvironment();
     ~IsolatedEnvironment();
     const TempDir& dir() const { return dir_; }
+    // The text of the log file ("" when there is none).
+    std::string LogText() const { return dir_.Read("state/Trovine/Log.txt"); }
 
 private:
     TempDir dir_;
-    std::string savedConfigHome_;
-    bool hadConfigHome_ = false;
+    ScopedEnvironmentVariable configHome_;
+    ScopedEnvironmentVariable stateHome_;
     std::string savedWorkingDirectory_;
 };
 
