@@ -274,7 +274,8 @@ bool ItemListModel::FillFileView(const std::string& word, const std::vector<std:
     RemoveAll();
     fileTabTitle_ = "File View";
     if (!files.empty()) {
-        fileTabTitle_ += FormatText(" [%zu %s]", files.size(), files.size() == 1 ? "file" : "files");
+        fileTabTitle_ +=
+            FormatText(" [%zu %s]", files.size(), files.size() == 1 ? "file" : "files");
     }
     lines_.reserve(files.size());
     for (const std::string& file : files) {
@@ -298,7 +299,8 @@ bool ItemListModel::FillFileView(const std::string& word, const std::vector<std:
     return sound;
 }
 
-bool ItemListModel::BuildLogicalView(const std::string& word, const std::vector<std::string>& files) {
+bool ItemListModel::BuildLogicalView(const std::string& word,
+                                     const std::vector<std::string>& files) {
     if (options_.onlyCalls) {
         return BuildCallsView(word);
     }
@@ -545,7 +547,7 @@ void ItemListModel::ExpandHeaders(const std::vector<std::size_t>& headers) {
     std::vector<ItemLines> inserted(expanded.size());
     std::size_t next = 0;
     CollectItemsOfFiles(
-        files, word_, options_.mask, handlers_, options_.expandThreads,
+        files, word_, options_.mask, handlers_, files.size() > 1 ? options_.expandThreads : 0,
         [&](const std::string&, std::vector<Occurrence>& occurrences) {
             std::vector<Anything> items;
             items.reserve(occurrences.size());
@@ -609,8 +611,8 @@ ItemLines ItemListModel::LinesOfItems(const std::vector<Anything>& items) {
             lines.push_back(ContextLine(context, file, SlotNumber(item, "contextLine")));
         }
         if (options_.imports || !text.starts_with("import ")) {
-            lines.push_back(OccurrenceLine(text, file, SlotNumber(item, "line"),
-                                           options_.displayLineNumbers));
+            lines.push_back(
+                OccurrenceLine(text, file, SlotNumber(item, "line"), options_.displayLineNumbers));
         }
     }
     return lines;
@@ -667,8 +669,8 @@ void ItemListModel::Keep(const std::vector<bool>& keep) {
     selection_ = selection;
 }
 
-std::optional<std::size_t> ItemListModel::FindOccurrence(std::size_t start,
-                                                    std::optional<bool> wantedNoContext) const {
+std::optional<std::size_t> ItemListModel::FindOccurrence(
+    std::size_t start, std::optional<bool> wantedNoContext) const {
     const std::size_t size = lines_.size();
     for (std::size_t step = 1; step < size; ++step) {
         const std::size_t n = (start + step) % size;

@@ -46,11 +46,11 @@ namespace trovine {
 // The check boxes and profile values the item list reads.
 struct ItemListOptions {
     CategoryFlags mask = FlagCode | FlagStrings | FlagComments;  // CategoryMaskOf the boxes
-    std::string wildcards = "*.*";  // the active wildcard list (see ActiveWildcards)
-    bool autoExpand = true;         // "AutoExpand": a fill expands short lists
-    bool imports = true;            // "Imports": Java import lines are shown
-    bool onlyCalls = false;         // "Only Calls": the logical view is the calls view
-    int autoExpandLimit = 50;       // "AutoExpandLimit": the longest list expanded by a fill
+    std::string wildcards = "*.*";    // the active wildcard list (see ActiveWildcards)
+    bool autoExpand = true;           // "AutoExpand": a fill expands short lists
+    bool imports = true;              // "Imports": Java import lines are shown
+    bool onlyCalls = false;           // "Only Calls": the logical view is the calls view
+    int autoExpandLimit = 50;         // "AutoExpandLimit": the longest list expanded by a fill
     bool displayLineNumbers = false;  // "DisplayLineNumbers": "<line>: " before the text
     bool publicFirst = true;          // "PublicFirst": the logical view lifts declarations
     unsigned expandThreads = 0;       // worker threads reading files for Expand All (0: none)

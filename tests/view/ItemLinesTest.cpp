@@ -14,17 +14,22 @@ TEST(ItemLines, KindsShowTheirTextLocationAndStyle) {
         ItemLine line;
         ItemLine expected;
     } cases[] = {
-        {"collapsed header", CollapsedHeaderLine("/src/lib/a.cpp"),
+        {"collapsed header",
+         CollapsedHeaderLine("/src/lib/a.cpp"),
          {"+ a.cpp\t/src/lib/", "/src/lib/a.cpp", 0x800}},
-        {"expanded header", ExpandedHeaderLine("/src/lib/a.cpp"),
+        {"expanded header",
+         ExpandedHeaderLine("/src/lib/a.cpp"),
          {"- a.cpp\t/src/lib/", "/src/lib/a.cpp", 0x200}},
         {"receiver", ReceiverLine("CView", "/src/view.h", 12), {"CView", "/src/view.h\t12", 0xA00}},
         {"unknown receiver", ReceiverLine("CGone", "", 0), {"CGone", "\t0", 0xA00}},
-        {"context", ContextLine("int CFoo::Bar(int x)", "/a.cpp", 7),
+        {"context",
+         ContextLine("int CFoo::Bar(int x)", "/a.cpp", 7),
          {"    int CFoo::Bar(int x)", "/a.cpp\t7", 0x800}},
-        {"occurrence", OccurrenceLine("x = count;", "/a.cpp", 12, false),
+        {"occurrence",
+         OccurrenceLine("x = count;", "/a.cpp", 12, false),
          {blanks9 + "x = count;", "/a.cpp\t12", 0}},
-        {"numbered occurrence", OccurrenceLine("x = count;", "/a.cpp", 12, true),
+        {"numbered occurrence",
+         OccurrenceLine("x = count;", "/a.cpp", 12, true),
          {blanks9 + "12: x = count;", "/a.cpp\t12", 0}},
         {"separator", SeparatorLine(), {" " + std::string(55, '-'), "", 0}},
     };
@@ -63,15 +68,15 @@ TEST(ItemLines, KindsAreRecognisedByTheirDisplayText) {
 
 TEST(ItemLines, ContextAndLocationOfEachLine) {
     const ItemLines lines = {
-        ExpandedHeaderLine("/src/a.cpp"),            // 0
+        ExpandedHeaderLine("/src/a.cpp"),                      // 0
         OccurrenceLine("int count;", "/src/a.cpp", 3, false),  // 1: no context
-        ContextLine("class CFoo", "/src/a.cpp", 5),     // 2
+        ContextLine("class CFoo", "/src/a.cpp", 5),            // 2
         OccurrenceLine("int count;", "/src/a.cpp", 7, false),  // 3
         OccurrenceLine("count = 0;", "/src/a.cpp", 8, true),   // 4
-        ContextLine("void Bar()", "/src/a.cpp", 10),    // 5
+        ContextLine("void Bar()", "/src/a.cpp", 10),           // 5
         OccurrenceLine("++count;", "/src/a.cpp", 1, false),    // 6
-        SeparatorLine(),                                // 7
-        {"         orphan", "/src/b.cpp", 0},          // 8: no line number
+        SeparatorLine(),                                       // 7
+        {"         orphan", "/src/b.cpp", 0},                  // 8: no line number
     };
     const std::string sep = SeparatorLine().display;
     const struct {

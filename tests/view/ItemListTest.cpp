@@ -18,11 +18,11 @@
 namespace trovine {
 namespace {
 
+using testing::CallFixture;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::CallFixture;
 using testing::IsolatedEnvironment;
 using testing::SourceFile;
 using Strings = std::vector<std::string>;
@@ -86,12 +86,12 @@ TEST(IsPublicDeclaration, NeedsAnAccessWordAndADeclarationAfterTheWord) {
         {"public class count extends Base {", true},
         {"public class count implements Runnable", true},
         {"public int count ;", true},
-        {"int count;", false},                        // no access word
-        {"public int total;", false},                 // word missing
-        {"public int count, total;", false},          // "," after the word
-        {"public void set(int count);", false},       // inside parentheses
+        {"int count;", false},                             // no access word
+        {"public int total;", false},                      // word missing
+        {"public int count, total;", false},               // "," after the word
+        {"public void set(int count);", false},            // inside parentheses
         {"public void set(int a) { count = a; }", false},  // a "(" was open before it
-        {"public Count getCount();", false},          // only other cases of the word
+        {"public Count getCount();", false},               // only other cases of the word
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -144,8 +144,8 @@ TEST_P(ArrangeLogicalViewTest, RegroupsTheFileView) {
         Strings arranged;
         for (const ItemLine& line : lines) {
             arranged.push_back(IsOccurrenceLine(line.display)
-                                   ? "o " + std::string(OccurrenceText(line.display,
-                                                                       withLineNumbers))
+                                   ? "o " +
+                                         std::string(OccurrenceText(line.display, withLineNumbers))
                                    : Describe(line));
         }
         EXPECT_THAT(arranged, ElementsAreArray(c.arranged));
@@ -153,8 +153,7 @@ TEST_P(ArrangeLogicalViewTest, RegroupsTheFileView) {
 }
 
 const Strings kCounter = {
-    "- A.java",          "c class Foo", "o public int count;", "o count = 1;",
-    "c void inc()", "o count++;",
+    "- A.java", "c class Foo", "o public int count;", "o count = 1;", "c void inc()", "o count++;",
 };
 
 const LogicalCase kLogicalCases[] = {
@@ -168,8 +167,7 @@ const LogicalCase kLogicalCases[] = {
      kCounter,
      "count",
      false,
-     {"c class Foo", "o public int count;", "o count = 1;", "----", "c void inc()",
-      "o count++;"}},
+     {"c class Foo", "o public int count;", "o count = 1;", "----", "c void inc()", "o count++;"}},
     {"ContextMovedWhenNothingOfItsGroupStays",
      {"- B.java", "c class Bar", "o private Count count = new Count();", "c void run()",
       "o count.go();", "o if (count != null) count.stop();"},
@@ -187,8 +185,7 @@ const LogicalCase kLogicalCases[] = {
       "o Color e;"},
      "Color",
      false,
-     {"o enum Color { red };", "o Color c;", "o Color e;", "----", "c void f()",
-      "o Color d;"}},
+     {"o enum Color { red };", "o Color c;", "o Color e;", "----", "c void f()", "o Color d;"}},
     {"NothingOutsideFunctions",
      {"- a.cpp", "c void f()", "o g(x);", "o h(x);"},
      "x",
@@ -206,6 +203,24 @@ TEST(ArrangeLogicalView, AnEnumTestFailureIsShownInTheLine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(DescribeAll(lines)[0], ::testing::StartsWith("o enum \"Color Error: "));
     EXPECT_EQ(lines[1], SeparatorLine());
+}
+
+TEST(ReadItemListSettings, TakesTheProfileValuesAndKeepsTheBoxes) {
+    IsolatedEnvironment env;
+    ItemListOptions options;
+    options.imports = false;
+    ReadItemListSettings(options);
+    EXPECT_EQ(options.autoExpandLimit, 50);
+    EXPECT_FALSE(options.displayLineNumbers);
+    EXPECT_TRUE(options.publicFirst);
+    WriteSetting(setting::kAutoExpandLimit, 7);
+    WriteSetting(setting::kDisplayLineNumbers, true);
+    WriteSetting(setting::kPublicFirst, false);
+    ReadItemListSettings(options);
+    EXPECT_EQ(options.autoExpandLimit, 7);
+    EXPECT_TRUE(options.displayLineNumbers);
+    EXPECT_FALSE(options.publicFirst);
+    EXPECT_FALSE(options.imports);
 }
 
 // A call lookup that gives fixed records and counts the class lookups.
@@ -332,10 +347,14 @@ TEST_F(ItemListTest, OccurrenceLinesFollowTheOptions) {
         bool numbers;
         Strings lines;
     } cases[] = {
-        {"imports", true, false,
+        {"imports",
+         true,
+         false,
          {"- A.java", "o import java.util.List;", "c class A ", "o List items;", "o " + cut}},
         {"no imports", false, false, {"- A.java", "c class A ", "o List items;", "o " + cut}},
-        {"line numbers", false, true,
+        {"line numbers",
+         false,
+         true,
          {"- A.java", "c class A ", "o 3: List items;", "o 12: " + cut}},
     };
     for (const auto& c : cases) {
@@ -500,8 +519,8 @@ TEST(ItemListNext, OnTheOnlyOccurrenceDoesNothing) {
 }
 
 TEST_F(ItemListTest, FindInResultKeepsMatchingOccurrencesAndWhatLeadsToThem) {
-    model_.SetLines(LinesOf({"- a", "c void f()", "o g(x);", "o Total(x);", "c void h()",
-                             "o g(y);", "- b", "o total = 0;", "- c", "c class K", "o k;"}));
+    model_.SetLines(LinesOf({"- a", "c void f()", "o g(x);", "o Total(x);", "c void h()", "o g(y);",
+                             "- b", "o total = 0;", "- c", "c class K", "o k;"}));
     EXPECT_TRUE(model_.FindInResultAccepts("TOTAL"));
     EXPECT_TRUE(model_.FindInResultAccepts("class"));  // any line counts for acceptance
     EXPECT_FALSE(model_.FindInResultAccepts("absent"));
@@ -562,9 +581,9 @@ TEST_F(ItemListTest, CallsViewGroupsByReceiverClass) {
     model_.options().onlyCalls = true;
     ASSERT_FALSE(model_.Rebuild("push", ItemView::kLogical));
     // A context repeats only where it changes, receiver lines in between or not.
-    EXPECT_THAT(Lines(), ElementsAre("c void f()", "o call at 3", "r CDoc", "o call at 5",
-                                     "r CView", "o call at 2", "o call at 7", "c void g()",
-                                     "o call at 9"));
+    EXPECT_THAT(Lines(),
+                ElementsAre("c void f()", "o call at 3", "r CDoc", "o call at 5", "r CView",
+                            "o call at 2", "o call at 7", "c void g()", "o call at 9"));
     EXPECT_THAT(calls_.lookedUp, ElementsAre("CDoc", "CView"));
     EXPECT_EQ(model_.lines()[2].data, "\t0");
     EXPECT_EQ(model_.lines()[4].data, "/view.h\t4");
