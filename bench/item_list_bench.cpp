@@ -114,7 +114,7 @@ public:
 
 private:
     struct Stopwatch {
-        explicit Stopwatch(double& total) : total(total) {}
+        explicit Stopwatch(double& sum) : total(sum) {}
         ~Stopwatch() {
             total +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
