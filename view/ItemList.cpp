@@ -46,8 +46,8 @@ void MoveLine(ItemLines& lines, std::size_t n, std::size_t p) {
 }
 
 struct Regions {
-    std::size_t top = 0;    // lines of the top region, enum lines included
-    std::size_t other = 0;  // lines of the class region
+    std::size_t top = 0;          // lines of the top region, enum lines included
+    std::size_t classRegion = 0;  // lines of the class region
 };
 
 // The walk from the last line up (see ArrangeLogicalView); gives the two regions.
@@ -56,7 +56,7 @@ Regions RegroupLines(ItemLines& lines, std::string_view word, bool publicFirst,
     std::size_t enumCount = 0;
     Regions regions;
     std::size_t& top = regions.top;
-    std::size_t& inClass = regions.other;
+    std::size_t& inClass = regions.classRegion;
     int groupOccurrences = 0;
     int groupMoves = 0;
     std::ptrdiff_t n = static_cast<std::ptrdiff_t>(lines.size()) - 1;
@@ -237,8 +237,8 @@ void ArrangeLogicalView(ItemLines& lines, std::string_view word, bool publicFirs
     const auto at = [&](std::size_t position) {
         return lines.begin() + static_cast<std::ptrdiff_t>(position);
     };
-    if (regions.other > 0) {
-        lines.insert(at(regions.top + regions.other), SeparatorLine());
+    if (regions.classRegion > 0) {
+        lines.insert(at(regions.top + regions.classRegion), SeparatorLine());
     }
     if (regions.top > 0) {
         lines.insert(at(regions.top), SeparatorLine());

@@ -53,7 +53,9 @@ struct ItemListOptions {
     int autoExpandLimit = 50;         // "AutoExpandLimit": the longest list expanded by a fill
     bool displayLineNumbers = false;  // "DisplayLineNumbers": "<line>: " before the text
     bool publicFirst = true;          // "PublicFirst": the logical view lifts declarations
-    unsigned expandThreads = 0;       // worker threads reading files for Expand All (0: none)
+    // Worker threads reading and scanning the files when several headers expand at once
+    // (0: none); the handler factory must then be safe to call from several threads.
+    unsigned expandThreads = 0;
 };
 
 // Sets the profile values of options ("AutoExpandLimit", "DisplayLineNumbers",

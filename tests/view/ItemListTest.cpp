@@ -373,11 +373,16 @@ TEST_F(ItemListTest, FailuresWhileExpandingLeaveTheHeaderExpanded) {
     const std::string gone = Add("gone.cpp", "int x;\n");
     Add("fine.fake", "x\n");
     std::filesystem::remove(gone);
-    ASSERT_FALSE(model_.Rebuild("x", ItemView::kFile));
-    model_.ExpandAll();
-    EXPECT_THAT(Lines(), ElementsAre("- fine.fake", "o x", "- gone.cpp", "- broken.fake"));
-    EXPECT_THAT(LogText(), HasSubstr("Error: " + broken + ": error: bad token\n"));
-    EXPECT_THAT(LogText(), ::testing::Not(HasSubstr("gone.cpp")));
+    for (const unsigned threads : {0u, 2u}) {
+        SCOPED_TRACE(threads);
+        std::filesystem::remove(LogFileName());
+        model_.options().expandThreads = threads;
+        ASSERT_FALSE(model_.Rebuild("x", ItemView::kFile));
+        model_.ExpandAll();
+        EXPECT_THAT(Lines(), ElementsAre("- fine.fake", "o x", "- gone.cpp", "- broken.fake"));
+        EXPECT_THAT(LogText(), HasSubstr("Error: " + broken + ": error: bad token\n"));
+        EXPECT_THAT(LogText(), ::testing::Not(HasSubstr("gone.cpp")));
+    }
 }
 
 TEST_F(ItemListTest, ExpandAndCollapseAllFollowTheButton) {
