@@ -1,0 +1,188 @@
+// The item list's model on a saved database: listing "value_type" into the file view
+// with AutoExpand (its files capped at "AutoExpandLimit", 50, so every one is read and
+// scanned again), the logical view of the same files, the calls view of "push_back",
+// and Next stepping once round 1,000 occurrence lines. Each iteration starts from the
+// database's listing, as the window's rebuild does.
+//
+// The database folder comes from TROVINE_BENCH_DB (default: the Boost database that
+// bench/peers.sh builds, /tmp/trovine-bench/trv/db/); without one the database
+// benchmarks are skipped. The database is only read.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/LanguageScanners.h"
+#include "index/WordDatabase.h"
+#include "search/Search.h"
+#include "view/ItemList.h"
+
+namespace trovine {
+namespace {
+
+constexpr std::size_t kAutoExpandLimit = 50;
+
+std::string DatabaseFolder() {
+    const char* folder = std::getenv("TROVINE_BENCH_DB");
+    std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp/trovine-bench/trv/db";
+    if (path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+// The database, opened once for all benchmarks; null when the folder holds none (it
+// is not created: opening a missing database would make an empty one).
+WordDatabase* Database() {
+    static const std::unique_ptr<WordDatabase> database = [] {
+        const std::string folder = DatabaseFolder();
+        std::error_code error;
+        return std::filesystem::is_regular_file(folder + "Symbols.Idx", error)
+                   ? OpenWordDatabase(folder)
+                   : nullptr;
+    }();
+    return database.get();
+}
+
+// The files of word, at most AutoExpandLimit of them.
+std::vector<std::string> CappedFiles(WordDatabase& database, const ItemListModel& model,
+                                     const std::string& word) {
+    std::vector<std::string> files =
+        FileList(database, word, model.options().mask, model.options().wildcards);
+    if (files.size() > kAutoExpandLimit) {
+        files.resize(kAutoExpandLimit);
+    }
+    return files;
+}
+
+enum class View { kFile, kLogical };
+
+void BM_ListWord(benchmark::State& state, View view) {
+    WordDatabase* database = Database();
+    if (database == nullptr) {
+        state.SkipWithError(("no database in " + DatabaseFolder()).c_str());
+        return;
+    }
+    const std::string word = "value_type";
+    DatabaseCallLookup calls(*database);
+    ItemListModel model(*database, createScanner, calls);
+    model.options().autoExpandLimit = static_cast<int>(kAutoExpandLimit);
+    model.options().expandThreads = static_cast<unsigned>(state.range(0));
+    std::size_t files = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> capped = CappedFiles(*database, model, word);
+        files = capped.size();
+        const bool sound = view == View::kFile ? model.FillFileView(word, capped)
+                                               : model.BuildLogicalView(word, capped);
+        benchmark::DoNotOptimize(sound);
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["lines"] = static_cast<double>(model.lines().size());
+}
+BENCHMARK_CAPTURE(BM_ListWord, file_view, View::kFile)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListWord, logical_view, View::kLogical)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond);
+
+// Forwards to the database's lookup and adds up the time each question takes.
+class TimedCalls final : public CallLookup {
+public:
+    explicit TimedCalls(WordDatabase& database) : calls_(database) {}
+    Anything findCalls(std::string_view word) override {
+        const Stopwatch watch(findSeconds);
+        return calls_.findCalls(word);
+    }
+    ClassLocation locateClassDefinition(std::string_view className) override {
+        const Stopwatch watch(locateSeconds);
+        ++classes;
+        return calls_.locateClassDefinition(className);
+    }
+    double findSeconds = 0;
+    double locateSeconds = 0;
+    int classes = 0;
+
+private:
+    struct Stopwatch {
+        explicit Stopwatch(double& sum) : total(sum) {}
+        ~Stopwatch() {
+            total +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        double& total;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    };
+    DatabaseCallLookup calls_;
+};
+
+// The first request reads every file into the call finder's text cache; later ones
+// find them there. The counters split the time between findCalls and the receivers'
+// class lookups (per request, wall clock).
+void BM_CallsView(benchmark::State& state) {
+    WordDatabase* database = Database();
+    if (database == nullptr) {
+        state.SkipWithError(("no database in " + DatabaseFolder()).c_str());
+        return;
+    }
+    TimedCalls calls(*database);
+    ItemListModel model(*database, createScanner, calls);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(model.BuildCallsView("push_back"));
+    }
+    const double requests = static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(model.lines().size());
+    state.counters["receivers"] = calls.classes / requests;
+    state.counters["findCalls ms"] = calls.findSeconds * 1000 / requests;
+    state.counters["locate ms"] = calls.locateSeconds * 1000 / requests;
+}
+BENCHMARK(BM_CallsView)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 100 files with 10 occurrences each, half of them inside a context: Next steps once
+// round all 1,000.
+void BM_NextRound(benchmark::State& state) {
+    constexpr int kFiles = 100;
+    constexpr int kPerFile = 10;
+    ItemLines lines;
+    for (int f = 0; f < kFiles; ++f) {
+        const std::string path = "/src/file" + std::to_string(f) + ".cpp";
+        lines.push_back(ExpandedHeaderLine(path));
+        for (int n = 0; n < kPerFile; ++n) {
+            if (n == kPerFile / 2) {
+                lines.push_back(ContextLine("void f()", path, n + 1));
+            }
+            lines.push_back(OccurrenceLine("value_type x;", path, n + 1, false));
+        }
+    }
+    WordDatabase* database = Database();
+    if (database == nullptr) {
+        state.SkipWithError(("no database in " + DatabaseFolder()).c_str());
+        return;
+    }
+    DatabaseCallLookup calls(*database);
+    ItemListModel model(*database, createScanner, calls);
+    model.SetLines(std::move(lines));
+    const bool globalsFirst = state.range(0) != 0;
+    (void)model.SetGlobalsFirst(globalsFirst);
+    model.Select(0);
+    for (auto _ : state) {
+        for (int step = 0; step < kFiles * kPerFile; ++step) {
+            benchmark::DoNotOptimize(model.Next());
+        }
+    }
+}
+BENCHMARK(BM_NextRound)->Arg(0)->Arg(1)->ArgName("globals_first")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace trovine
+
+BENCHMARK_MAIN();
