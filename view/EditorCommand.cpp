@@ -26,7 +26,8 @@ PlaceholderValues ValuesOf(const EditorSettings& settings, const EditorLocation&
 }
 
 std::string_view TemplateOf(const EditorSettings& settings) {
-    return settings.argumentTemplate.empty() ? "%1" : settings.argumentTemplate;
+    return settings.argumentTemplate.empty() ? std::string_view("%1")
+                                             : std::string_view(settings.argumentTemplate);
 }
 
 // One argument of the template filled in one pass, so that a value holding "%" is

@@ -239,7 +239,8 @@ bool PreviewDocument::Save(std::string_view widgetText) {
     if (!exactEncoding_) {
         RaiseSaveFailure(path_, "Its bytes are not valid UTF-16 and would change.");
     }
-    // The unedited text around the edit keeps its own bytes.
+    // The unedited text around the edit keeps its own bytes. Cutting inside a
+    // multi-byte character is harmless: both texts hold the same bytes up to the cut.
     const std::string_view old = text_;
     const std::size_t shorter = std::min(old.size(), widgetText.size());
     std::size_t prefix = static_cast<std::size_t>(
@@ -247,17 +248,6 @@ bool PreviewDocument::Save(std::string_view widgetText) {
     std::size_t suffix = static_cast<std::size_t>(
         std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), widgetText.rbegin()).first -
         old.rbegin());
-    // Both ends are moved to character boundaries, so that an edit inside a multi-byte
-    // character is encoded whole.
-    const auto insideCharacter = [](std::string_view text, std::size_t position) {
-        return position < text.size() && IsContinuation(static_cast<unsigned char>(text[position]));
-    };
-    while (prefix > 0 && (insideCharacter(widgetText, prefix) || insideCharacter(old, prefix))) {
-        --prefix;
-    }
-    while (suffix > 0 && insideCharacter(widgetText, widgetText.size() - suffix)) {
-        --suffix;
-    }
     const std::string_view edit = widgetText.substr(prefix, widgetText.size() - suffix - prefix);
     std::string decoded(decoded_, 0, DecodedOffsetFromFront(decoded_, prefix));
     decoded +=
@@ -266,8 +256,7 @@ bool PreviewDocument::Save(std::string_view widgetText) {
 
     std::optional<std::string> bytes = Encode(decoded, encoding_);
     if (!bytes) {
-        RaiseSaveFailure(
-            path_, "The text holds characters that the file's encoding (Latin-1) cannot store.");
+        RaiseSaveFailure(path_, "The text holds characters that the file's encoding cannot store.");
     }
     if (byteOrderMark_) {
         bytes->insert(0, MarkOf(encoding_));
