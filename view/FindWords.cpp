@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "Utils/Message.h"
 #include "Utils/TextUtil.h"
 #include "analysis/TokenStream.h"
 
@@ -41,11 +42,15 @@ std::string FindSelectionWord(std::string_view selectedText, std::string_view li
 
 std::string ContextName(std::string_view context) {
     std::string name;
-    for (CppTokenStream tokens(context.data(), context.data() + context.size());
-         tokens.hasToken() && tokens.kind() != kLeftParenthesis; tokens.next()) {
-        if (tokens.kind() == kIdentifier) {
-            name = tokens.text();
+    try {
+        for (CppTokenStream tokens(context.data(), context.data() + context.size());
+             tokens.hasToken() && tokens.kind() != kLeftParenthesis; tokens.next()) {
+            if (tokens.kind() == kIdentifier) {
+                name = tokens.text();
+            }
         }
+    } catch (const MessageException&) {
+        // A context cut inside a literal or comment ends there.
     }
     return name;
 }

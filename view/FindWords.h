@@ -21,7 +21,8 @@ std::string FindSelectionWord(std::string_view selectedText, std::string_view li
 
 // The word of Find context: the last identifier before the first "(" of a context
 // text, read as C++ tokens (so names in comments and strings do not count), or before
-// its end when it has no "(". "int CFoo::Bar(int x)" gives "Bar". "" when none.
+// its end when it has no "(" (a text cut inside a literal or comment ends there).
+// "int CFoo::Bar(int x)" gives "Bar". "" when none.
 std::string ContextName(std::string_view context);
 
 }  // namespace trovine

@@ -43,6 +43,7 @@ TEST(FindWordsTest, FindContextTakesTheLastIdentifierBeforeTheFirstParenthesis) 
         {"class CFoo : public CBase", "CBase"},  // no "(": the last identifier
         {"#define MAX(a, b)", "MAX"},
         {"(int x)", ""},
+        {"char* s = \"abc", "s"},  // cut inside a string
         {"", ""},
     };
     for (const auto& [context, name] : cases) {
