@@ -76,19 +76,25 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | byte >> 6);
-            out += static_cast<char>(0x80 | (byte & 0x3F));
+// Appends Latin-1 bytes as UTF-8: runs of ASCII at once, each other byte as two.
+void AppendLatin1(std::string& out, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x80;
+        });
+        out.append(bytes.begin(), high);
+        if (high == bytes.end()) {
+            return;
         }
+        const auto byte = static_cast<unsigned char>(*high);
+        out += static_cast<char>(0xC0 | byte >> 6);
+        out += static_cast<char>(0x80 | (byte & 0x3F));
+        bytes.remove_prefix(static_cast<std::size_t>(high - bytes.begin()) + 1);
     }
-    return out;
+}
+
+void AppendBytes(std::string& out, std::string_view bytes) {
+    out.append(bytes);
 }
 
 // The encoded bytes of a UTF-8 text; none when it holds a character the encoding
@@ -134,23 +140,25 @@ std::string_view MarkOf(TextEncoding encoding) {
     }
 }
 
-// The text with every "\r\n" and lone "\r" turned into "\n", and the style the counts
-// of the two kinds of line end give.
-std::string ToWidgetLines(std::string_view decoded, LineEndStyle& style) {
+// The widget text of source: each piece between line ends decoded by append, and
+// every "\r\n" and lone "\r" turned into "\n"; style is set from the counts of the two
+// kinds of line end. One pass, so that a large file costs one output buffer.
+template <typename Append>
+std::string ToWidgetLines(std::string_view source, std::size_t reserve, LineEndStyle& style,
+                          Append append) {
     std::string out;
-    out.reserve(decoded.size());
+    out.reserve(reserve);
     std::size_t crlf = 0;
     std::size_t other = 0;
     std::size_t start = 0;
     while (true) {
-        const std::size_t end = decoded.find_first_of("\r\n", start);
-        out.append(decoded, start, end == std::string_view::npos ? end : end - start);
+        const std::size_t end = source.find_first_of("\r\n", start);
+        append(out, source.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos) {
             break;
         }
         out += '\n';
-        const bool pair =
-            decoded[end] == '\r' && end + 1 < decoded.size() && decoded[end + 1] == '\n';
+        const bool pair = source.compare(end, 2, "\r\n") == 0;
         (pair ? crlf : other) += 1;
         start = end + (pair ? 2 : 1);
     }
@@ -198,30 +206,53 @@ void PreviewDocument::Load(const std::string& path) {
     TextEncoding encoding = TextEncoding::kUtf8;
     bool mark = false;
     bool exact = true;
-    std::string decoded;
+    LineEndStyle lineEnds = LineEndStyle::kLf;
+    std::string text;
     if (utf16) {
         encoding =
             bytes[0] == '\xFF' ? TextEncoding::kUtf16LittleEndian : TextEncoding::kUtf16BigEndian;
         mark = true;
-        decoded = bytes;
+        std::string decoded = bytes;
         ToSourceText(decoded);
         const std::optional<std::string> again = Encode(decoded, encoding);
         exact = again && std::string_view(bytes).substr(2) == *again;
+        text = ToWidgetLines(decoded, decoded.size(), lineEnds, AppendBytes);
     } else if (IsValidUtf8(bytes)) {
         mark = bytes.starts_with(kUtf8Mark);
-        decoded = mark ? bytes.substr(kUtf8Mark.size()) : std::move(bytes);
+        const std::string_view decoded =
+            std::string_view(bytes).substr(mark ? kUtf8Mark.size() : 0);
+        text = ToWidgetLines(decoded, decoded.size(), lineEnds, AppendBytes);
     } else {
         encoding = TextEncoding::kLatin1;
-        decoded = Latin1ToUtf8(bytes);
+        text = ToWidgetLines(bytes, bytes.size() + bytes.size() / 8, lineEnds, AppendLatin1);
     }
-    text_ = ToWidgetLines(decoded, lineEnds_);
-    decoded_ = std::move(decoded);
+    text_ = std::move(text);
+    bytes_ = std::move(bytes);
+    lineEnds_ = lineEnds;
     path_ = path;
     encoding_ = encoding;
     byteOrderMark_ = mark;
     exactEncoding_ = exact;
     modificationTime_ = time;
     loaded_ = true;
+}
+
+std::string PreviewDocument::Decoded() const {
+    switch (encoding_) {
+        case TextEncoding::kUtf8:
+            return bytes_.substr(byteOrderMark_ ? kUtf8Mark.size() : 0);
+        case TextEncoding::kLatin1: {
+            std::string decoded;
+            decoded.reserve(bytes_.size() + bytes_.size() / 8);
+            AppendLatin1(decoded, bytes_);
+            return decoded;
+        }
+        default: {
+            std::string decoded = bytes_;
+            ToSourceText(decoded);
+            return decoded;
+        }
+    }
 }
 
 bool PreviewDocument::NeedsReload(std::string_view path) const {
@@ -249,10 +280,11 @@ bool PreviewDocument::Save(std::string_view widgetText) {
         std::mismatch(old.rbegin(), old.rbegin() + (shorter - prefix), widgetText.rbegin()).first -
         old.rbegin());
     const std::string_view edit = widgetText.substr(prefix, widgetText.size() - suffix - prefix);
-    std::string decoded(decoded_, 0, DecodedOffsetFromFront(decoded_, prefix));
+    const std::string current = Decoded();
+    std::string decoded(current, 0, DecodedOffsetFromFront(current, prefix));
     decoded +=
         lineEnds_ == LineEndStyle::kCrLf ? ReplaceAll(edit, "\n", "\r\n") : std::string(edit);
-    decoded.append(decoded_, DecodedOffsetFromBack(decoded_, suffix));
+    decoded.append(current, DecodedOffsetFromBack(current, suffix));
 
     std::optional<std::string> bytes = Encode(decoded, encoding_);
     if (!bytes) {
@@ -269,7 +301,7 @@ bool PreviewDocument::Save(std::string_view widgetText) {
     if (!WriteFileAtomic(path_, *bytes)) {
         RaiseSaveFailure(path_, SystemErrorText(errno));
     }
-    decoded_ = std::move(decoded);
+    bytes_ = std::move(*bytes);
     text_ = std::string(widgetText);
     modificationTime_ = FileModificationTime(path_);
     return true;

@@ -77,7 +77,10 @@ private:
     std::string text_;
     // The file's text decoded but with its own line ends; text_ is this with each line
     // end turned into "\n". It maps the unedited parts of a save back to their bytes.
-    std::string decoded_;
+    std::string Decoded() const;
+
+    // The file's bytes as last loaded or saved.
+    std::string bytes_;
     TextEncoding encoding_ = TextEncoding::kUtf8;
     bool byteOrderMark_ = false;
     // False when the decoded text does not encode back to the file's bytes (UTF-16
