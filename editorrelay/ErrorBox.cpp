@@ -39,9 +39,9 @@ void ShowErrorBox(std::string_view caption, std::string_view text) {
         char name[] = "EditorRelay";
         char* argv[] = {name, nullptr};
         QApplication application(argc, argv);
-        QMessageBox::critical(nullptr,
-                              QString::fromLocal8Bit(caption.data(), static_cast<int>(caption.size())),
-                              QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())));
+        QMessageBox::critical(
+            nullptr, QString::fromLocal8Bit(caption.data(), static_cast<int>(caption.size())),
+            QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())));
         return;
     }
 #endif

@@ -67,7 +67,8 @@ bool ExecLua(RpcClient& client, const char* chunk, RpcValue::Array args) {
 
 class NeovimSelection : public TextSelection {
 public:
-    NeovimSelection(Client client, std::int64_t buffer) : client_(std::move(client)), buffer_(buffer) {}
+    NeovimSelection(Client client, std::int64_t buffer)
+        : client_(std::move(client)), buffer_(buffer) {}
     TextSelection* AsTextSelection() override { return this; }
     bool GoToLine(long line) override { return ExecLua(*client_, kGoToLine, {buffer_, line}); }
     bool FindText(const std::string& text) override {
@@ -81,7 +82,8 @@ private:
 
 class NeovimDocument : public TextDocument {
 public:
-    NeovimDocument(Client client, std::int64_t buffer) : client_(std::move(client)), buffer_(buffer) {}
+    NeovimDocument(Client client, std::int64_t buffer)
+        : client_(std::move(client)), buffer_(buffer) {}
     TextDocument* AsTextDocument() override { return this; }
     std::unique_ptr<AutomationObject> GetSelection() override {
         return std::make_unique<NeovimSelection>(client_, buffer_);

@@ -176,7 +176,8 @@ bool RpcClient::Send(const std::string& bytes, Clock::time_point deadline) {
         if (!WaitFor(fd_, POLLOUT, deadline)) {
             return false;
         }
-        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno != EINTR && errno != EAGAIN) {
             return false;
         }
@@ -198,7 +199,8 @@ std::optional<RpcValue> RpcClient::AwaitResponse(std::uint32_t id, Clock::time_p
             const msgpack_object& message = reader_->message.data;
             if (message.type == MSGPACK_OBJECT_ARRAY && message.via.array.size == 4) {
                 const msgpack_object* part = message.via.array.ptr;
-                if (part[0].type == MSGPACK_OBJECT_POSITIVE_INTEGER && part[0].via.u64 == kResponse &&
+                if (part[0].type == MSGPACK_OBJECT_POSITIVE_INTEGER &&
+                    part[0].via.u64 == kResponse &&
                     part[1].type == MSGPACK_OBJECT_POSITIVE_INTEGER && part[1].via.u64 == id) {
                     if (part[2].type != MSGPACK_OBJECT_NIL) {
                         return std::nullopt;
