@@ -34,7 +34,7 @@ local name = ...
 if vim.fn.filereadable(name) ~= 1 then return 0 end
 local buf = vim.fn.bufadd(name)
 vim.bo[buf].buflisted = true
-vim.api.nvim_set_current_buf(buf)
+vim.cmd('hide buffer ' .. buf)
 return buf
 )lua";
 
@@ -185,6 +185,14 @@ bool Spawn(std::vector<std::string> args) {
     return result == 0;
 }
 
+// The editor of a connected server, when it answers a call.
+std::unique_ptr<AutomationObject> IfAnswering(std::shared_ptr<RpcClient> client) {
+    if (client == nullptr || !client->Call("nvim_get_mode", {})) {
+        return nullptr;
+    }
+    return std::make_unique<NeovimApplication>(std::move(client));
+}
+
 }  // namespace
 
 std::string DefaultServerAddress() {
@@ -212,11 +220,7 @@ NeovimHost::NeovimHost(std::chrono::milliseconds callTimeout,
     : callTimeout_(callTimeout), startTimeout_(startTimeout) {}
 
 std::unique_ptr<AutomationObject> NeovimHost::AttachTo(const std::string& address) const {
-    std::shared_ptr<RpcClient> client = RpcClient::Connect(address, callTimeout_);
-    if (client == nullptr || !client->Call("nvim_get_mode", {})) {
-        return nullptr;
-    }
-    return std::make_unique<NeovimApplication>(std::move(client));
+    return IfAnswering(RpcClient::Connect(address, callTimeout_));
 }
 
 std::unique_ptr<AutomationObject> NeovimHost::Attach() {
@@ -233,11 +237,13 @@ std::unique_ptr<AutomationObject> NeovimHost::Start() {
     if (!PrepareOwnFolder(ParentFolder(address))) {
         return nullptr;
     }
-    // A socket left behind by a Neovim that did not end cleanly would keep the new
-    // one from listening; one that answers (started meanwhile) is simply used.
-    if (auto editor = AttachTo(address)) {
-        return editor;
+    // Something listening there (a Neovim started meanwhile, or a busy one) is used
+    // if it answers, and its address is never taken away.
+    if (auto client = RpcClient::Connect(address, callTimeout_)) {
+        return IfAnswering(std::move(client));
     }
+    // A socket nobody listens on, left by a Neovim that did not end cleanly, would keep
+    // the new one from listening.
     struct stat status {};
     if (::lstat(address.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
         ::unlink(address.c_str());

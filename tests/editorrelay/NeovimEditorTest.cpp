@@ -285,6 +285,24 @@ TEST_F(NeovimEditorTest, MissingFileReportsOpenFailedAndLeavesTheEditorAsItWas) 
     EXPECT_EQ(server_->State(), (EditorState{sample, 2, 0}));
 }
 
+// Even with 'nohidden', the window leaves an edited buffer for the file to open.
+TEST_F(NeovimEditorTest, OpensBesideAModifiedBufferAndKeepsItsChanges) {
+    ASSERT_EQ(Relay({box_.Path("work/sample.txt"), "1"}).err, "");
+    ASSERT_TRUE(server_->Client().Call("nvim_exec_lua",
+                                       {"vim.o.hidden = false\n"
+                                        "vim.api.nvim_buf_set_lines(0, 0, 1, false, {'edited'})",
+                                        RpcValue::Array{}}));
+    const std::string other = box_.Write("work/other.txt", "a\nb\n");
+    const Finished finished = Relay({other, "2"});
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(server_->State(), (EditorState{other, 2, 0}));
+    const auto kept = server_->Client().Call("nvim_exec_lua",
+                                             {"return vim.fn.getbufline(vim.fn.bufnr(...), 1)[1]",
+                                              RpcValue::Array{box_.Path("work/sample.txt")}});
+    ASSERT_TRUE(kept && kept->AsString());
+    EXPECT_EQ(*kept->AsString(), "edited");
+}
+
 TEST_F(NeovimEditorTest, AwkwardFileNamesOpenExactlyThatFile) {
     const std::string names[] = {
         "with blank.txt", "quote'single.txt", "quote\"double.txt", "bar|w pwned.txt",
