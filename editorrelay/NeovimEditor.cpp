@@ -28,7 +28,8 @@ if activate then vim.rpcnotify(0, 'Gui', 'Foreground') end
 )lua";
 
 // Shows the file in the current window; returns its buffer, or 0 when there is no
-// readable file of that name. bufadd takes the name as it is, unlike :edit.
+// readable file of that name. bufadd takes the name as it is, unlike :edit; ":hide"
+// keeps a modified buffer that the window showed loaded instead of refusing to switch.
 constexpr const char* kOpen = R"lua(
 local name = ...
 if vim.fn.filereadable(name) ~= 1 then return 0 end

@@ -125,7 +125,8 @@ std::unique_ptr<RpcClient> RpcClient::Connect(const std::string& path,
         return nullptr;
     }
     std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: a server too busy to take new connections is no server, not a wait.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return nullptr;
     }
@@ -176,8 +177,7 @@ bool RpcClient::Send(const std::string& bytes, Clock::time_point deadline) {
         if (!WaitFor(fd_, POLLOUT, deadline)) {
             return false;
         }
-        const ssize_t n =
-            ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno != EINTR && errno != EAGAIN) {
             return false;
         }
@@ -215,7 +215,7 @@ std::optional<RpcValue> RpcClient::AwaitResponse(std::uint32_t id, Clock::time_p
             return std::nullopt;
         }
         const ssize_t n = ::recv(fd_, msgpack_unpacker_buffer(&unpacker),
-                                 msgpack_unpacker_buffer_capacity(&unpacker), MSG_DONTWAIT);
+                                 msgpack_unpacker_buffer_capacity(&unpacker), 0);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
             return std::nullopt;
         }
