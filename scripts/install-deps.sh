@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libcli11-dev nlohmann-json3-dev
+  neovim libmsgpack-dev
 )
 
 missing=()
