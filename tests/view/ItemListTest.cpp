@@ -259,7 +259,7 @@ protected:
         return files_.Add({name, text});
     }
     Strings Lines() const { return DescribeAll(model_.lines()); }
-    std::string LogText() const { return env_.dir().Read(LogFileName()); }
+    std::string LogText() const { return env_.LogText(); }
 
     IsolatedEnvironment env_;
     CallFixture files_;
