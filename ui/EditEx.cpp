@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <cstdlib>
 
 namespace trovine {
@@ -33,6 +35,65 @@ void CEditEx::SetFont(int32_t height, uint8_t pitchAndFamily, const QString& fac
     setFont(EditFont(QApplication::font(), height, pitchAndFamily, faceName));
     // One tab stop of 16 dialog units: four average character widths.
     setTabStopDistance(4 * fontMetrics().averageCharWidth());
+}
+
+CEditEx::CEditEx(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The selected line stays marked when the item list has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { UpdateHighlights(false); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { UpdateHighlights(true); });
+}
+
+void CEditEx::ScrollLines(int lines) {
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+}
+
+void CEditEx::SetHighlightedWord(const QString& word) {
+    word_ = word;
+    UpdateHighlights(true);
+}
+
+void CEditEx::UpdateHighlights(bool force) {
+    QTextBlock block = firstVisibleBlock();
+    const int first = block.blockNumber();
+    const int height = viewport()->height();
+    int last = first;
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat mark;
+    mark.setBackground(QColor(0xff, 0xe0, 0x80));
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (;
+         block.isValid() && blockBoundingGeometry(block).translated(contentOffset()).top() < height;
+         block = block.next()) {
+        last = block.blockNumber();
+        if (word_.isEmpty()) {
+            continue;
+        }
+        const QString text = block.text();
+        for (qsizetype at = text.indexOf(word_); at >= 0; at = text.indexOf(word_, at + 1)) {
+            const qsizetype end = at + word_.size();
+            if ((at > 0 && isWordChar(text.at(at - 1))) ||
+                (end < text.size() && isWordChar(text.at(end)))) {
+                continue;
+            }
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + static_cast<int>(at));
+            cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+            marks.append({cursor, mark});
+        }
+    }
+    if (!force && first == markedFirst_ && last == markedLast_) {
+        return;
+    }
+    markedFirst_ = first;
+    markedLast_ = last;
+    setExtraSelections(marks);
 }
 
 }  // namespace trovine

@@ -168,6 +168,27 @@ void IndexSearchBinding::Show() {
     showing_ = false;
 }
 
+void IndexSearchBinding::ShowWord(const std::string& word) {
+    const QString text = QString::fromStdString(word);
+    combo_->setEditText(text);
+    Run([&] { model_.ShowText(word); });
+}
+
+void IndexSearchBinding::RememberWord(const std::string& word) {
+    if (word.empty()) {
+        return;
+    }
+    const QString text = QString::fromStdString(word);
+    const QString edited = combo_->currentText();
+    for (int entry = combo_->count() - 1; entry >= 0; --entry) {
+        if (combo_->itemText(entry) == text) {
+            combo_->removeItem(entry);
+        }
+    }
+    combo_->insertItem(0, text);
+    combo_->setEditText(edited);
+}
+
 void IndexSearchBinding::SetPaused(bool paused) {
     if (paused) {
         timer_.stop();

@@ -33,6 +33,10 @@ public:
     void Refresh() {
         Run([this] { model_.Refresh(); });
     }
+    // Puts word into the combo box's edit field and fills the index list for it.
+    void ShowWord(const std::string& word);
+    // Puts word first in the combo box's drop-down list of listed words, once.
+    void RememberWord(const std::string& word);
     // Holds the deferred search while the database is busy (a scan showing progress
     // lets timers run), and resumes it.
     void SetPaused(bool paused);

@@ -27,7 +27,7 @@ QString BytesToText(const std::string& bytes) {
                            : text;
 }
 
-void KoLineModel::SetLines(std::vector<KoLine> lines) {
+void KoLineModel::SetLines(ItemLines lines) {
     beginResetModel();
     lines_ = std::move(lines);
     endResetModel();
@@ -41,7 +41,7 @@ QVariant KoLineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(lines_.size())) {
         return {};
     }
-    const KoLine& line = lines_[static_cast<std::size_t>(index.row())];
+    const ItemLine& line = lines_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:

@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace trovine {
+#include "view/ItemLines.h"
 
-struct KoLine {
-    std::string display;  // bytes as the engine gives them
-    std::string data;
-    uint32_t style = 0;
-};
+namespace trovine {
 
 // Bytes shown in a widget: UTF-8 when they are valid UTF-8, else Latin-1.
 QString BytesToText(const std::string& bytes);
@@ -29,14 +25,14 @@ class KoLineModel final : public QAbstractListModel {
 public:
     static constexpr int kStyleRole = Qt::UserRole + 1;
 
-    void SetLines(std::vector<KoLine> lines);
-    const std::vector<KoLine>& Lines() const { return lines_; }
+    void SetLines(ItemLines lines);
+    const ItemLines& Lines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<KoLine> lines_;
+    ItemLines lines_;
 };
 
 class KoLineDelegate final : public QStyledItemDelegate {
@@ -54,8 +50,8 @@ public:
 
     explicit CKoListBox(QWidget* parent = nullptr);
 
-    void SetLines(std::vector<KoLine> lines) { model_.SetLines(std::move(lines)); }
-    const std::vector<KoLine>& Lines() const { return model_.Lines(); }
+    void SetLines(ItemLines lines) { model_.SetLines(std::move(lines)); }
+    const ItemLines& Lines() const { return model_.Lines(); }
     void SetExpandHandler(ExpandHandler handler) { expand_ = std::move(handler); }
 
 protected:

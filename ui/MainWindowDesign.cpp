@@ -21,6 +21,7 @@ constexpr ControlDesign kControls[] = {
     // The left column: the word, the index list, categories and database commands.
     {1022, kComboBox, "Word", kLeft, 8, kColumn, 28, kFixed, kFixed},
     {1019, kPushButton, "&List Items", kLeft, 42, kHalf, kButton, kFixed, kFixed},
+    {1020, kPushButton, "Previe&w", kLeft + kHalf + 6, 42, kHalf, kButton, kFixed, kFixed},
     {1018, kIndexList, "Index list", kLeft, 76, kColumn, 340, kFixed, kFixed},
     {1028, kCheckBox, "&Code", kLeft, 424, kHalf, 24, kFixed, kFixed},
     {1027, kCheckBox, "&Strings", kLeft + kHalf + 6, 424, kHalf, 24, kFixed, kFixed},

@@ -27,9 +27,11 @@
 #include "ui/EditEx.h"
 #include "ui/Images.h"
 #include "ui/InfoDlg.h"
+#include "ui/ItemListBinding.h"
 #include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/PreferencesDlg.h"
+#include "ui/PreviewBinding.h"
 #include "ui/RescanDlg.h"
 #include "ui/TipsDlg.h"
 #include "view/CopyText.h"
@@ -122,6 +124,13 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     ApplyView(tabs->currentIndex());
     SetCheckBoxesFromProfile();
     indexSearch_ = new IndexSearchBinding(*this, *database_);
+    preview_ = new PreviewBinding(*this);
+    itemList_ = new ItemListBinding(
+        *this, *database_, indexSearch_->Model(),
+        [this] { RunCommand([this] { PreviewSelected(true); }); },
+        [this] { RunCommand([this] { OpenSelectedInEditor(); }); });
+    indexSearch_->Model().SetListItemsHandler(
+        [this](const std::string& word) { ListItemsOfWord(word, false); });
     CreateAccelerators();
     ConnectCommands();
     const bool alwaysOnTop = ReadSetting(setting::kAlwaysOnTop);
@@ -146,15 +155,24 @@ void CSearchDlg::SetCheckBoxesFromProfile() {
 }
 
 void CSearchDlg::ConnectCommands() {
-    const auto onClick = [this](int32_t id, void (CSearchDlg::*command)()) {
+    const auto onClick = [this](int32_t id, std::function<void(CSearchDlg&)> command) {
         connect(findChild<QAbstractButton*>(ControlName(id)), &QAbstractButton::clicked, this,
-                [this, command] { RunCommand([&] { (this->*command)(); }); });
+                [this, command] { RunCommand([&] { command(*this); }); });
     };
     onClick(1052, &CSearchDlg::ShowPreferences);
     onClick(1037, &CSearchDlg::ShowInfo);
     onClick(1038, &CSearchDlg::Rescan);
     onClick(1029, &CSearchDlg::ShowSettings);
     onClick(1024, &CSearchDlg::Copy);
+    onClick(1025, &CSearchDlg::GoBack);
+    onClick(1040, &CSearchDlg::GoForward);
+    onClick(1036, &CSearchDlg::FindSelection);
+    onClick(1042, &CSearchDlg::FindContext);
+    onClick(1061, &CSearchDlg::FindInResult);
+    onClick(1010, &CSearchDlg::OpenSelectedInEditor);
+    onClick(1041, [](CSearchDlg& window) { window.preview_->Save(); });
+    onClick(1031, [](CSearchDlg& window) { window.preview_->ShowLog(); });
+    onClick(1046, [](CSearchDlg& window) { window.PreviewSelected(false); });
     onClick(1045, &CSearchDlg::NewDatabase);
     onClick(1048, &CSearchDlg::OpenDatabase);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -181,6 +199,9 @@ void CSearchDlg::ShowPreferences() {
     search.singleClickOnIndex = result->singleClickOnIndex;
     singleClickOnItemList_ = result->singleClickOnItemList;
     SetTopmost(result->alwaysOnTop);
+    if (result->rebuildItemList) {
+        itemList_->Rebuild(itemList_->Model().word());
+    }
     if (result->latencyPeriod) {
         search.latencyPeriod = IndexSearchLatency(*result->latencyPeriod);
     }
@@ -284,6 +305,9 @@ void CSearchDlg::Activate() {
 void CSearchDlg::ApplyView(int tab) {
     for (const ViewControl& control : ViewControls(tab == 0)) {
         findChild<QWidget*>(ControlName(control.id))->setVisible(control.shown);
+    }
+    if (itemList_ != nullptr) {
+        RunCommand([this] { itemList_->Rebuild(itemList_->Model().word()); });
     }
 }
 

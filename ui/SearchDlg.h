@@ -16,8 +16,12 @@
 #include "ui/TitleServer.h"
 #include "ui/WidgetLayoutTarget.h"
 #include "view/LayoutFrame.h"
+#include "view/NavigationHistory.h"
 
 namespace trovine {
+
+class ItemListBinding;
+class PreviewBinding;
 
 class CSearchDlg final : public QDialog {
 public:
@@ -56,6 +60,10 @@ public:
     // Brings the window to the front, restored if minimised, or its open modal dialog.
     void Activate();
 
+    // Lists the items of word: the item list's selection is kept in the history, word is
+    // pushed onto it and shown. setText puts word into the combo box too.
+    void ListItemsOfWord(const std::string& word, bool setText);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +85,18 @@ private:
     void ShowSettings();
     // Puts the preview's selection on the clipboard, after a comment with its location.
     void Copy();
+    // The commands on the listed word.
+    void ShowWord(const std::string& word, bool setText);
+    void GoBack();
+    void GoForward();
+    void GoThroughHistory(bool (NavigationHistory::*step)());
+    // Shows the selected line in the preview. A command of the user's (not the list's
+    // own preview after a rebuild or Next) toggles a file header instead in mouse mode.
+    void PreviewSelected(bool command);
+    void OpenSelectedInEditor();
+    void FindSelection();
+    void FindContext();
+    void FindInResult();
     void NewDatabase();
     void OpenDatabase();
     // Writes the window's placement for this database and screen size, the check boxes
@@ -104,6 +124,9 @@ private:
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
     IndexSearchBinding* indexSearch_ = nullptr;  // owned by the window as a child object
+    PreviewBinding* preview_ = nullptr;          // likewise
+    ItemListBinding* itemList_ = nullptr;        // likewise
+    NavigationHistory history_;
     bool singleClickOnItemList_;
     bool tipsOffered_ = false;  // the Tips dialog is offered at the first showing only
 };

@@ -8,6 +8,7 @@
 #include "app/DatabaseLocation.h"
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
+#include "ui/ItemListBinding.h"
 #include "ui/OpenDatabaseDlg.h"
 #include "ui/SearchDlg.h"
 #include "ui/SettingsDlg.h"
@@ -71,6 +72,7 @@ void CSearchDlg::SwitchDatabase(const std::string& path) {
     std::unique_ptr<WordIndex> opened =
         openDatabase_ ? openDatabase_(folder) : WordIndex::Open(folder);
     indexSearch_->Model().SetDatabase(*opened);
+    itemList_->SetDatabase(*opened);
     database_ = std::move(opened);  // the old database is saved as it goes
     RecordDatabaseInHistory(database_->GetDatabasePath());
     UpdateWindowTitle();

@@ -7,6 +7,7 @@
 #include "app/DatabaseParameters.h"
 #include "app/Settings.h"
 #include "ui/MainWindowDesign.h"
+#include "ui/PreviewBinding.h"
 #include "ui/SearchDlg.h"
 #include "view/WindowState.h"
 
@@ -48,6 +49,16 @@ void CSearchDlg::ShowAsPlaced() {
 }
 
 void CSearchDlg::closeEvent(QCloseEvent* event) {
+    bool saved = true;
+    RunCommand([&] {
+        saved = false;
+        preview_->OfferSave();
+        saved = true;
+    });
+    if (!saved) {
+        event->ignore();  // a failed save keeps the window and its edits
+        return;
+    }
     SaveWindowState();
     QDialog::closeEvent(event);
 }

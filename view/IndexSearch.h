@@ -120,6 +120,12 @@ public:
     void Fill(const std::string& text);
     // Fills the list for the current edit text.
     void Refresh() { Fill(text_); }
+    // The window put text into the combo box (a word listed by a command): it becomes
+    // the edit text and fills the list now.
+    void ShowText(const std::string& text) {
+        text_ = text;
+        Fill(text_);
+    }
 
     // --- state for the window ---
     const std::string& text() const { return text_; }

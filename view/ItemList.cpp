@@ -256,7 +256,7 @@ struct ItemListModel::Building {
 };
 
 ItemListModel::ItemListModel(WordDatabase& database, HandlerFactory handlers, CallLookup& calls)
-    : database_(&database), handlers_(std::move(handlers)), calls_(calls) {}
+    : database_(&database), handlers_(std::move(handlers)), calls_(&calls) {}
 
 bool ItemListModel::Rebuild(const std::string& word, ItemView view) {
     const Building building(*this);
@@ -321,7 +321,7 @@ bool ItemListModel::BuildCallsView(const std::string& word) {
     if (word.empty()) {
         return false;
     }
-    Anything records = calls_.findCalls(word);
+    Anything records = calls_->findCalls(word);
     if (records.size() > 0) {
         SortCallRecords(records);
     }
@@ -601,7 +601,7 @@ ItemLines ItemListModel::LinesOfItems(const std::vector<Anything>& items) {
             lastReceiver = receiver;
             ClassLocation location;
             if (!receiver.empty()) {
-                location = calls_.locateClassDefinition(receiver);
+                location = calls_->locateClassDefinition(receiver);
             }
             lines.push_back(ReceiverLine(receiver, location.path, location.line));
         }

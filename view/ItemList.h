@@ -106,6 +106,7 @@ public:
     ItemListModel& operator=(const ItemListModel&) = delete;
 
     void SetDatabase(WordDatabase& database) { database_ = &database; }
+    void SetCallLookup(CallLookup& calls) { calls_ = &calls; }
     // Shows the selected line in the preview pane.
     void SetPreviewHook(Hook hook) { preview_ = std::move(hook); }
     // Gives the item list the keyboard focus.
@@ -214,7 +215,7 @@ private:
 
     WordDatabase* database_;
     HandlerFactory handlers_;
-    CallLookup& calls_;
+    CallLookup* calls_;
     Hook preview_;
     Hook focus_;
     ItemListOptions options_;

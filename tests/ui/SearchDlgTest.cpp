@@ -186,8 +186,15 @@ private slots:
         for (const Accelerator& accelerator : MainWindowAccelerators()) {
             auto* button = window->findChild<QAbstractButton*>(ControlName(accelerator.id));
             QSignalSpy clicks(button, &QAbstractButton::clicked);
+            QTimer::singleShot(0, [] {  // a command's dialog (Find in Result) goes again
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    dialog->close();
+                }
+            });
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
             QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(accelerator.key)));
-            QCOMPARE(clicks.count(), 1);
+            QVERIFY2(clicks.count() == 1, accelerator.key);
         }
     }
 

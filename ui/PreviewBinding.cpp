@@ -1,0 +1,120 @@
+#include "ui/PreviewBinding.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTextBlock>
+
+#include "Utils/FileUtil.h"
+#include "Utils/Log.h"
+#include "app/Settings.h"
+#include "ui/EditEx.h"
+#include "ui/WidgetLayoutTarget.h"
+#include "view/FindWords.h"
+
+namespace trovine {
+namespace {
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int32_t kNormalFontHeight = -8;
+
+}  // namespace
+
+PreviewBinding::PreviewBinding(QDialog& window)
+    : QObject(&window),
+      window_(window),
+      edit_(window.findChild<CEditEx*>(ControlName(1030))),
+      file_(window.findChild<QLineEdit*>(ControlName(1004))),
+      context_(window.findChild<QLabel*>(ControlName(1032))),
+      altFont_(window.findChild<QCheckBox*>(ControlName(1046))) {
+    ApplyFont();
+}
+
+void PreviewBinding::ApplyFont() {
+    if (altFont_->isChecked()) {
+        edit_->SetFont(ReadSetting(setting::kAltFontSize), 1,
+                       Utf8(ReadSetting(setting::kAltFontName)));
+    } else {
+        edit_->SetFont(kNormalFontHeight, 0, QStringLiteral("MS Sans Serif"));
+    }
+}
+
+std::string PreviewBinding::PaneText() const {
+    QString text = edit_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdString();
+}
+
+void PreviewBinding::Show(const std::string& file, int line, const std::string& context) {
+    if (document_.NeedsReload(file)) {
+        Load(file);
+    }
+    context_->setText(Utf8(context));
+    SelectLine(line);
+}
+
+void PreviewBinding::Load(const std::string& file) {
+    OfferSave();
+    document_.Load(file);  // raises, leaving the pane as it was
+    file_->setText(Utf8(file));
+    edit_->setPlainText(Utf8(document_.text()));
+}
+
+void PreviewBinding::SelectLine(int line) {
+    QTextCursor cursor(edit_->document());
+    if (const std::optional<LineSelection> selection = LineSelectionOf(document_.text(), line)) {
+        cursor.setPosition(static_cast<int>(selection->start));
+        cursor.setPosition(static_cast<int>(selection->end), QTextCursor::KeepAnchor);
+    }
+    edit_->setTextCursor(cursor);
+    edit_->ensureCursorVisible();
+    edit_->ScrollLines(PreviewScrollLines(line, edit_->FirstVisibleLine()));
+}
+
+void PreviewBinding::OfferSave() {
+    if (!document_.IsEdited(PaneText())) {
+        return;
+    }
+    const auto answer =
+        QMessageBox::question(&window_, QStringLiteral("Trovine"), Utf8(document_.SavePromptText()),
+                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        document_.Save(PaneText());
+    }
+}
+
+void PreviewBinding::Save() {
+    document_.Save(PaneText());
+}
+
+void PreviewBinding::ShowLog() {
+    const std::string log = LogFilePath();
+    if (!FileExists(log)) {
+        QMessageBox::information(&window_, QStringLiteral("Trovine"),
+                                 QStringLiteral("No Logfile found."));
+        return;
+    }
+    Show(log, 0, "Log File");
+}
+
+void PreviewBinding::SetListedWord(const std::string& word) {
+    edit_->SetHighlightedWord(Utf8(word));
+}
+
+std::string PreviewBinding::SelectionWord() const {
+    const QTextCursor cursor = edit_->textCursor();
+    const std::string selected = cursor.selectedText().toStdString();
+    const std::string line = cursor.block().text().toStdString();
+    return FindSelectionWord(selected, line, static_cast<std::size_t>(cursor.positionInBlock()));
+}
+
+int PreviewBinding::CaretLine() const {
+    return edit_->textCursor().blockNumber();
+}
+
+}  // namespace trovine
