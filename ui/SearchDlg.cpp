@@ -357,6 +357,15 @@ void CSearchDlg::resizeEvent(QResizeEvent* event) {
     layout_.UpdateRect();
 }
 
+void CSearchDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        auto* combo = findChild<QComboBox*>(ControlName(1022));
+        combo->lineEdit()->selectAll();
+        combo->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 void CSearchDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         showMinimized();  // Esc minimises instead of closing

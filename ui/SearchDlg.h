@@ -69,6 +69,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // On activation the combo box takes the focus with its text selected, so that
+    // typing goes there.
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateControls();
