@@ -1,0 +1,272 @@
+// The item list and the preview in the main window, under the offscreen platform, on a
+// small source tree indexed with the real language handlers: listing a word, the views,
+// Next, the finds, the editor, back and forward, and saving from the preview.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "tests/support/TempDir.h"
+#include "ui/KoListBox.h"
+#include "ui/MainWindowDesign.h"
+#include "ui/SearchDlg.h"
+#include "ui/WidgetLayoutTarget.h"
+
+namespace trovine {
+
+namespace {
+
+constexpr const char* kFoo =
+    "int m_count = 0;\n"
+    "int CFoo::Bar(int x)\n"
+    "{\n"
+    "    return m_count+1;\n"
+    "}\n";
+constexpr const char* kUser =
+    "void Use()\n"
+    "{\n"
+    "    CFoo foo;\n"
+    "    foo.Bar(m_count);\n"
+    "}\n";
+
+// Answers the next message box with button and records its text.
+void AnswerMessageBox(QString& text, QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, qApp, [&text, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        text = box->text();
+        box->button(button)->click();
+    });
+}
+
+}  // namespace
+
+class ItemListWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<testing::IsolatedEnvironment> env_;
+    std::optional<Startup> startup_;
+    std::unique_ptr<CSearchDlg> window_;
+
+    std::string Path(const std::string& name) const { return env_->dir() / ("src/" + name); }
+    template <typename Control = QWidget>
+    Control* Find(int id) const {
+        return window_->findChild<Control*>(ControlName(id));
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        for (const ItemLine& line : Find<CKoListBox>(1021)->Lines()) {
+            lines << QString::fromStdString(line.display);
+        }
+        return lines;
+    }
+    QString SelectedLine() const {
+        const QModelIndex current = Find<CKoListBox>(1021)->currentIndex();
+        return current.isValid() ? Lines().at(current.row()) : QString();
+    }
+    QPlainTextEdit* Preview() const { return Find<QPlainTextEdit>(1030); }
+    QString PreviewSelection() const { return Preview()->textCursor().selectedText(); }
+    void Click(int id) const { Find<QAbstractButton>(id)->click(); }
+
+private slots:
+    void init() {
+        env_.emplace();
+        WriteSetting(setting::kShowTips, false);
+        env_->dir().Write("src/foo.cpp", kFoo);
+        env_->dir().Write("src/use.cpp", kUser);
+        startup_.emplace();
+        auto database = startup_->OpenDatabase(env_->dir() / "db/");
+        database->SetDirectories(env_->dir() / "src");
+        database->SetWildcards("*.cpp");
+        database->FullRescanIfNeeded();
+        window_ = std::make_unique<CSearchDlg>(std::move(database), env_->dir() / "db/");
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() {
+        window_.reset();
+        startup_.reset();
+        env_.reset();
+    }
+
+    // AutoExpand expands the short list and Next previews the first occurrence outside
+    // any function, its whole line selected.
+    void listingAWordExpandsItsFilesAndPreviewsTheFirstOccurrence() {
+        window_->ListItemsOfWord("m_count", true);
+        QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View [2 files]"));
+        QCOMPARE(Lines().filter(QRegularExpression("^ {9}")).size(), 3);
+        QCOMPARE(SelectedLine(), QStringLiteral("         int m_count = 0;"));
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QString::fromStdString(Path("foo.cpp")));
+        QCOMPARE(PreviewSelection(), QStringLiteral("int m_count = 0;\u2029"));
+
+        Click(1023);  // Next: the uses inside functions follow, from the top
+        QCOMPARE(SelectedLine(), QStringLiteral("         foo.Bar(m_count);"));
+        Click(1023);
+        QCOMPARE(SelectedLine(), QStringLiteral("         return m_count+1;"));
+        Click(1034);  // Collapse All
+        QVERIFY(Lines().filter(QRegularExpression("^ {9}")).isEmpty());
+    }
+
+    void theLogicalViewGroupsAndOnlyCallsListsTheCalls() {
+        window_->ListItemsOfWord("Bar", true);
+        Find<QTabWidget>(1043)->setCurrentIndex(1);
+        // The definition stands at the top, above the uses grouped by their function.
+        QCOMPARE(Lines(), QStringList({"         int CFoo::Bar(int x)",
+                                       " -------------------------------------------------------",
+                                       "    void Use()", "         foo.Bar(m_count);"}));
+        Find<QAbstractButton>(1047)->click();  // Only Calls
+        QVERIFY(Lines().contains(QStringLiteral("         foo.Bar(m_count);")));
+        QVERIFY(!Lines().contains(QStringLiteral("         int CFoo::Bar(int x)")));
+        Find<QAbstractButton>(1047)->click();
+        Find<QTabWidget>(1043)->setCurrentIndex(0);
+    }
+
+    void findSelectionAndFindContextListTheirWords() {
+        window_->ListItemsOfWord("m_count", true);  // previews foo.cpp
+        QTextCursor caret(Preview()->document()->findBlockByNumber(3));
+        caret.setPosition(caret.position() + 14);  // inside "m_count+1", nothing selected
+        Preview()->setTextCursor(caret);
+        Click(1036);  // Find Sel.
+        QCOMPARE(window_->findChild<QComboBox*>(ControlName(1022))->currentText(),
+                 QStringLiteral("m_count"));
+
+        Find<QTabWidget>(1043)->setCurrentIndex(1);
+        window_->ListItemsOfWord("m_count", true);
+        const int context = Lines().indexOf(QStringLiteral("    int CFoo::Bar(int x)"));
+        QVERIFY(context >= 0);
+        Find<CKoListBox>(1021)->setCurrentIndex(Find<CKoListBox>(1021)->model()->index(context, 0));
+        Click(1042);  // Find Context
+        QCOMPARE(window_->findChild<QComboBox*>(ControlName(1022))->currentText(),
+                 QStringLiteral("Bar"));
+        Find<QTabWidget>(1043)->setCurrentIndex(0);
+    }
+
+    void findInResultKeepsTheMatchingLinesOrSaysNotFound() {
+        window_->ListItemsOfWord("m_count", true);
+        Find<QTabWidget>(1043)->setCurrentIndex(1);
+        const QStringList before = Lines();
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QLineEdit*>(ControlName(1062))->setText(QStringLiteral("zzz"));
+            QString refused;
+            AnswerMessageBox(refused, QMessageBox::Ok);
+            dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+            QTimer::singleShot(0, qApp, [dialog, &refused] {
+                QCOMPARE(refused, QStringLiteral("Term 'zzz' not found in result."));
+                dialog->findChild<QLineEdit*>(ControlName(1062))->setText(QStringLiteral("+1"));
+                dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+            });
+        });
+        QTest::keySequence(window_.get(), QKeySequence(QStringLiteral("Ctrl+F")));
+        QVERIFY(Lines() != before);
+        QCOMPARE(Lines().filter(QRegularExpression("^ {9}")),
+                 QStringList({"         return m_count+1;"}));
+        Find<QTabWidget>(1043)->setCurrentIndex(0);
+    }
+
+    // F6 starts the editor with the file, line, word and flag as separate arguments.
+    void openStartsTheEditorWithTheLocation() {
+        const std::string record = env_->dir() / "arguments.txt";
+        env_->dir().Write(
+            "editor.sh",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n");
+        ::chmod((env_->dir() / "editor.sh").c_str(), 0755);
+        WriteSetting(setting::kEditorPath, env_->dir() / "editor.sh");
+        window_->ListItemsOfWord("m_count", true);
+        QTest::keyClick(window_.get(), Qt::Key_F6);
+        QTRY_VERIFY(!env_->dir().Read("arguments.txt").empty());
+        QCOMPARE(QString::fromStdString(env_->dir().Read("arguments.txt")),
+                 QString::fromStdString(Path("foo.cpp") + "\n1\nm_count\n1\n"));
+    }
+
+    void backAndForwardRestoreTheWordAndItsSelection() {
+        window_->ListItemsOfWord("m_count", true);
+        Click(1023);
+        const QString selected = SelectedLine();
+        window_->ListItemsOfWord("Bar", true);
+        Click(1025);  // back
+        QCOMPARE(window_->findChild<QComboBox*>(ControlName(1022))->currentText(),
+                 QStringLiteral("m_count"));
+        QCOMPARE(SelectedLine(), selected);
+        Click(1040);  // forward
+        QCOMPARE(window_->findChild<QComboBox*>(ControlName(1022))->currentText(),
+                 QStringLiteral("Bar"));
+    }
+
+    // Edits are offered for saving before another file replaces them; Save writes
+    // them in the file's own line ends.
+    void editsAreSavedOnRequestOrWhenAnotherFileComes() {
+        env_->dir().Write("src/foo.cpp", std::string(kFoo).replace(16, 1, "\r\n"));
+        window_->ListItemsOfWord("m_count", true);
+        QTextCursor end = Preview()->textCursor();
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("// edited\n"));
+        Click(1041);  // Save
+        QVERIFY(env_->dir().Read("src/foo.cpp").ends_with("}\n// edited\n"));
+        QVERIFY(env_->dir().Read("src/foo.cpp").starts_with("int m_count = 0;\r\n"));
+
+        end.insertText(QStringLiteral("// again\n"));
+        QString prompt;
+        AnswerMessageBox(prompt, QMessageBox::No);
+        window_->ListItemsOfWord("foo", true);  // previews use.cpp
+        QCOMPARE(prompt, QString::fromStdString("The contents of '" + Path("foo.cpp") +
+                                                "' has changed.\n\nSave changes?"));
+        QVERIFY(!env_->dir().Read("src/foo.cpp").ends_with("// again\n"));
+    }
+
+    // A Latin-1 file cannot store the euro sign: the save is refused.
+    void aFailedSaveKeepsTheFileAndTheEdits() {
+        const std::string latin1 = std::string(kFoo) + "// caf\xe9\n";
+        env_->dir().Write("src/foo.cpp", latin1);
+        window_->ListItemsOfWord("m_count", true);
+        Preview()->appendPlainText(QStringLiteral("// \u20ac edited"));
+        QString shown;
+        AnswerMessageBox(shown, QMessageBox::Ok);
+        Click(1041);
+        QVERIFY2(
+            shown.startsWith(QString::fromStdString("Cannot save the file '" + Path("foo.cpp"))),
+            qPrintable(shown));
+        QVERIFY(env_->dir().Read("src/foo.cpp") == latin1);
+        QVERIFY(Preview()->toPlainText().endsWith(QStringLiteral("edited")));
+    }
+
+    // A file changed on disk is read again at its next preview; a vanished one gives
+    // its message, and the window goes on.
+    void previewsFollowTheFileOnDisk() {
+        window_->ListItemsOfWord("m_count", true);
+        env_->dir().Write("src/foo.cpp", std::string("// new first line\n") + kFoo);
+        const struct utimbuf later { 0, 2000000000 };
+        ::utime(Path("foo.cpp").c_str(), &later);
+        Click(1020);  // Preview
+        QVERIFY(Preview()->toPlainText().startsWith(QStringLiteral("// new first line")));
+
+        std::remove(Path("foo.cpp").c_str());
+        QString shown;
+        AnswerMessageBox(shown, QMessageBox::Ok);
+        Click(1020);  // the selected line is still one of foo.cpp
+        QVERIFY2(shown.contains(QString::fromStdString(Path("foo.cpp"))), qPrintable(shown));
+        QVERIFY(window_->isVisible());
+    }
+};
+
+}  // namespace trovine
+
+QTEST_MAIN(trovine::ItemListWindowTest)
+#include "ItemListWindowTest.moc"
