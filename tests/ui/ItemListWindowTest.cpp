@@ -16,12 +16,18 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "editorrelay/RpcClient.h"
 #include "tests/support/TempDir.h"
 #include "ui/KoListBox.h"
 #include "ui/MainWindowDesign.h"
@@ -194,6 +200,50 @@ private slots:
         QTRY_VERIFY(!env_->dir().Read("arguments.txt").empty());
         QCOMPARE(QString::fromStdString(env_->dir().Read("arguments.txt")),
                  QString::fromStdString(Path("foo.cpp") + "\n1\nm_count\n1\n"));
+    }
+
+    // With the default editor, F6 puts a running Neovim's cursor on the occurrence: the
+    // Neovim at the default address (in this test's runtime folder).
+    void openWithTheDefaultEditorMovesNeovimsCursor() {
+        const QString nvim = QStandardPaths::findExecutable(QStringLiteral("nvim"));
+        if (nvim.isEmpty()) {
+            QSKIP("nvim is not installed");
+        }
+        const std::string runtime = env_->dir() / "run";
+        const std::string address = runtime + "/trovine/editor.sock";
+        std::filesystem::create_directories(runtime + "/trovine");
+        ::chmod(runtime.c_str(), 0700);
+        ::chmod((runtime + "/trovine").c_str(), 0700);
+        QProcess server;
+        server.start(nvim, {"--headless", "--clean", "--listen", QString::fromStdString(address)});
+        QVERIFY(server.waitForStarted());
+        std::unique_ptr<editorrelay::RpcClient> client;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (client = editorrelay::RpcClient::Connect(address, std::chrono::seconds(5))) != nullptr,
+            10000);
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        qunsetenv("NVIM");
+        qunsetenv("NVIM_LISTEN_ADDRESS");
+        WriteSetting(setting::kEditorPath, EDITORRELAY_PATH);  // beside Trovine, not the test
+
+        window_->ListItemsOfWord("m_count", true);
+        Click(1023);  // to "    foo.Bar(m_count);" on line 4 of use.cpp
+        QTest::keyClick(window_.get(), Qt::Key_F6);
+        const auto cursor = [&client]() -> QString {
+            const auto state =
+                client->Call("nvim_exec_lua",
+                             {"local c = vim.api.nvim_win_get_cursor(0)\n"
+                              "return vim.api.nvim_buf_get_name(0) .. ':' .. c[1] .. ':' .. c[2]",
+                              editorrelay::RpcValue::Array{}});
+            const std::string* text = state ? state->AsString() : nullptr;
+            return text != nullptr ? QString::fromStdString(*text) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(cursor(), QString::fromStdString(Path("use.cpp") + ":4:12"),
+                                  10000);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        server.kill();
+        server.waitForFinished();
     }
 
     void backAndForwardRestoreTheWordAndItsSelection() {
