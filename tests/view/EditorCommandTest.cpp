@@ -101,6 +101,31 @@ TEST(EditorCommandTest, FillsTheTemplatePerArgument) {
     }
 }
 
+// The settings the user guide gives for common editors, each as its editor takes it.
+TEST(EditorCommandTest, TemplatesOfCommonEditors) {
+    struct Case {
+        std::string path;
+        std::string argumentTemplate;
+        Strings arguments;
+    };
+    const EditorLocation at{"/src/my file.cpp", 12, "Foo", ""};
+    const Case cases[] = {
+        {"kate", "--line %2 %1", {"--line", "12", "/src/my file.cpp"}},
+        {"gedit", "+%2 %1", {"+12", "/src/my file.cpp"}},
+        {"code", "--goto \"%1:%2\"", {"--goto", "/src/my file.cpp:12"}},
+        {"emacsclient", "-n +%2 %1", {"-n", "+12", "/src/my file.cpp"}},
+        {"gvim", "--remote-silent +%2 %1", {"--remote-silent", "+12", "/src/my file.cpp"}},
+        {"x-terminal-emulator", "-e vim +%2 %1", {"-e", "vim", "+12", "/src/my file.cpp"}},
+        {"x-terminal-emulator", "-e nvim +%2 %1", {"-e", "nvim", "+12", "/src/my file.cpp"}},
+    };
+    for (const Case& c : cases) {
+        const EditorCommand command =
+            BuildEditorCommand({c.path, c.argumentTemplate, true, false}, at, "/nonexistent/");
+        EXPECT_EQ(command.program, c.path);
+        EXPECT_EQ(command.arguments, c.arguments) << c.path << " " << c.argumentTemplate;
+    }
+}
+
 TEST(EditorCommandTest, ReadsTheProfile) {
     const IsolatedEnvironment environment;
     const EditorSettings defaults = ReadEditorSettings();
