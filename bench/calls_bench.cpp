@@ -17,10 +17,10 @@
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
-#include "search/CallFinder.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/LanguageScanners.h"
 #include "index/WordIndex.h"
+#include "search/CallFinder.h"
 
 namespace trovine {
 namespace {

@@ -12,7 +12,7 @@ namespace trovine {
 namespace {
 
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "trovine-bench-XXXXXX").string();
@@ -26,7 +26,7 @@ class ScratchFolder {
     }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

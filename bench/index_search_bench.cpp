@@ -13,33 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchDatabase.h"
 #include "index/WordDatabase.h"
 #include "view/IndexSearch.h"
 
 namespace trovine {
 namespace {
 
-std::string DatabaseFolder() {
-    const char* folder = std::getenv("TROVINE_BENCH_DB");
-    std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp/trovine-bench/trv/db";
-    if (path.back() != '/') {
-        path += '/';
-    }
-    return path;
-}
-
-// The database, opened once for all benchmarks; null when the folder holds none (it
-// is not created: opening a missing database would make an empty one).
-WordDatabase* Database() {
-    static const std::unique_ptr<WordDatabase> database = [] {
-        const std::string folder = DatabaseFolder();
-        std::error_code error;
-        return std::filesystem::is_regular_file(folder + "Symbols.Idx", error)
-                   ? OpenWordDatabase(folder)
-                   : nullptr;
-    }();
-    return database.get();
-}
+using bench::Database;
+using bench::DatabaseFolder;
 
 void BM_FillIndexList(benchmark::State& state, const std::string& text) {
     WordDatabase* database = Database();

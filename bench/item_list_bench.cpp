@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/LanguageScanners.h"
+#include "bench/BenchDatabase.h"
 #include "index/WordDatabase.h"
 #include "search/Search.h"
 #include "view/ItemList.h"
@@ -27,27 +28,8 @@ namespace {
 
 constexpr std::size_t kAutoExpandLimit = 50;
 
-std::string DatabaseFolder() {
-    const char* folder = std::getenv("TROVINE_BENCH_DB");
-    std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp/trovine-bench/trv/db";
-    if (path.back() != '/') {
-        path += '/';
-    }
-    return path;
-}
-
-// The database, opened once for all benchmarks; null when the folder holds none (it
-// is not created: opening a missing database would make an empty one).
-WordDatabase* Database() {
-    static const std::unique_ptr<WordDatabase> database = [] {
-        const std::string folder = DatabaseFolder();
-        std::error_code error;
-        return std::filesystem::is_regular_file(folder + "Symbols.Idx", error)
-                   ? OpenWordDatabase(folder)
-                   : nullptr;
-    }();
-    return database.get();
-}
+using bench::Database;
+using bench::DatabaseFolder;
 
 // The files of word, at most AutoExpandLimit of them.
 std::vector<std::string> CappedFiles(WordDatabase& database, const ItemListModel& model,
