@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "Utils/Log.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "editorrelay/RpcClient.h"
@@ -295,6 +297,35 @@ private slots:
             qPrintable(shown));
         QVERIFY(env_->dir().Read("src/foo.cpp") == latin1);
         QVERIFY(Preview()->toPlainText().endsWith(QStringLiteral("edited")));
+    }
+
+    void showLogShowsTheLogOrSaysThereIsNone() {
+        std::filesystem::remove(LogFilePath());
+        QString shown;
+        AnswerMessageBox(shown, QMessageBox::Ok);
+        Click(1031);
+        QCOMPARE(shown, QStringLiteral("No Logfile found."));
+        LogError("Scanning failed somewhere.");
+        Click(1031);
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QString::fromStdString(LogFilePath()));
+        QCOMPARE(Find<QLabel>(1032)->text(), QStringLiteral("Log File"));
+        QVERIFY(Preview()->toPlainText().contains(QStringLiteral("Scanning failed somewhere.")));
+    }
+
+    // The Settings dialog's OK stores the lists, renames the window and scans at once.
+    void settingsApplyToTheDatabaseAndTheWindow() {
+        env_->dir().Write("src/more.h", "int m_count_in_header;\n");
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QComboBox*>(ControlName(1003))->setEditText(QStringLiteral("*.h"));
+            dialog->findChild<QLineEdit*>(ControlName(1045))->setText(QStringLiteral("Work"));
+            dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+        });
+        Click(1029);
+        QCOMPARE(window_->Database().GetWildcards(), std::string("*.cpp;*.h"));
+        QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Work, inspected by")));
+        window_->ListItemsOfWord("m_count_in_header", true);  // found by the rescan
+        QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View [1 file]"));
     }
 
     // A file changed on disk is read again at its next preview; a vanished one gives
