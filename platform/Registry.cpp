@@ -9,8 +9,6 @@ namespace trovine {
 namespace {
 
 constexpr std::string_view kDefaultValueName = "@";
-// Registry values may be long texts (a quoted program path); the tree reads them whole.
-constexpr std::size_t kValueBufferSize = 32768;
 
 std::string KeyPath(std::string_view root, std::string_view subkey) {
     std::string path(root);
