@@ -1,5 +1,6 @@
 #include "ui/PreviewBinding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -60,6 +61,11 @@ void PreviewBinding::Show(const std::string& file, int line, const std::string& 
 
 void PreviewBinding::Load(const std::string& file) {
     OfferSave();
+    // A large file takes the text widget a moment (about 60 ms a megabyte).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
     document_.Load(file);  // raises, leaving the pane as it was
     file_->setText(Utf8(file));
     edit_->setPlainText(Utf8(document_.text()));
