@@ -2,7 +2,11 @@
 // of the search workflow, built from the design table (ui/MainWindowDesign.h) and kept
 // in place by a layout frame when the window changes size. The window stays thin: what
 // its controls do lives in Qt-free classes that it binds (the index search through
-// IndexSearchBinding, which views a tab shows through ViewControls).
+// IndexSearchBinding, the item list through ItemListBinding, the previewed file through
+// PreviewBinding, which views a tab shows through ViewControls). Its commands are
+// defined by topic: SearchDlg.cpp (controls, small dialogs, copy), SearchDlgItems.cpp
+// (the listed word), SearchDlgDatabase.cpp (settings and switching databases) and
+// SearchDlgState.cpp (its place and state).
 #pragma once
 
 #include <QDialog>
