@@ -1,8 +1,10 @@
 #include "ui/KoListBox.h"
 
 #include <QKeyEvent>
+
 #include <QPainter>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "view/KoListBoxRules.h"
 
@@ -27,9 +29,10 @@ QString BytesToText(const std::string& bytes) {
                            : text;
 }
 
-void KoLineModel::SetLines(ItemLines lines) {
+void KoLineModel::SetLines(ItemLines lines, int widest) {
     beginResetModel();
     lines_ = std::move(lines);
+    widest_ = widest;
     endResetModel();
 }
 
@@ -48,6 +51,8 @@ QVariant KoLineModel::data(const QModelIndex& index, int role) const {
             return BytesToText(line.display);
         case kStyleRole:
             return line.style;
+        case kWidestRole:
+            return widest_;
         default:
             return {};
     }
@@ -82,6 +87,29 @@ void KoLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
             Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     painter->restore();
+}
+
+QSize KoLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QFontMetrics metrics(StyledFont(option.font, kLineBold));
+    return QSize(index.data(KoLineModel::kWidestRole).toInt(), metrics.height() + 2);
+}
+
+void CKoListBox::SetLines(ItemLines lines) {
+    // Bold is the widest style; the lines are measured in it, as they are laid out.
+    const QFontMetrics metrics(StyledFont(font(), kLineBold));
+    const auto width = [&](std::string_view piece) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    };
+    int widest = 0;
+    for (const ItemLine& line : lines) {
+        const std::string text = BytesToText(line.display).toStdString();
+        const std::vector<TextRun> runs = LayOutTabbedLine(text, metrics.averageCharWidth(), width);
+        if (!runs.empty()) {
+            widest = std::max(widest, runs.back().x + width(runs.back().text));
+        }
+    }
+    model_.SetLines(std::move(lines), widest + 4);
 }
 
 CKoListBox::CKoListBox(QWidget* parent) : QListView(parent) {

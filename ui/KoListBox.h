@@ -24,8 +24,11 @@ QString BytesToText(const std::string& bytes);
 class KoLineModel final : public QAbstractListModel {
 public:
     static constexpr int kStyleRole = Qt::UserRole + 1;
+    // Every line's size hint: the widest line's drawn width, so that the list, which
+    // sizes all lines alike, scrolls sideways to the end of the longest one.
+    static constexpr int kWidestRole = Qt::UserRole + 2;
 
-    void SetLines(ItemLines lines);
+    void SetLines(ItemLines lines, int widest);
     const ItemLines& Lines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -33,6 +36,7 @@ public:
 
 private:
     ItemLines lines_;
+    int widest_ = 0;
 };
 
 class KoLineDelegate final : public QStyledItemDelegate {
@@ -40,6 +44,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class CKoListBox final : public QListView {
@@ -50,7 +55,7 @@ public:
 
     explicit CKoListBox(QWidget* parent = nullptr);
 
-    void SetLines(ItemLines lines) { model_.SetLines(std::move(lines)); }
+    void SetLines(ItemLines lines);
     const ItemLines& Lines() const { return model_.Lines(); }
     void SetExpandHandler(ExpandHandler handler) { expand_ = std::move(handler); }
 

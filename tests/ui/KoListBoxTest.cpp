@@ -2,6 +2,7 @@
 // keys, that styled and tabbed lines draw) and the preview pane's fonts.
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 #include <utility>
@@ -54,6 +55,20 @@ private slots:
         image.fill(Qt::white);
         list.render(&image);
         QVERIFY(!image.isNull());
+    }
+
+    // The list scrolls sideways to the end of its longest line, whichever line that is.
+    void aLongLineMakesTheListScrollSideways() {
+        CKoListBox list;
+        list.resize(200, 100);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const std::string longLine = "+ a.cpp\t/" + std::string(300, 'x') + "/";
+        list.SetLines({{"+ b.cpp\t/src/", "", kLineBold}, {longLine, "", kLineBold}});
+        QCoreApplication::processEvents();
+        const int width = QFontMetrics(list.font()).horizontalAdvance(QString(300, 'x'));
+        QVERIFY2(list.horizontalScrollBar()->maximum() > width - 200,
+                 qPrintable(QString::number(list.horizontalScrollBar()->maximum())));
     }
 
     void thePreviewTakesTheNormalOrTheAlternativeFont() {
