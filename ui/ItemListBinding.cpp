@@ -10,6 +10,7 @@
 #include "analysis/LanguageScanners.h"
 #include "app/DatabaseParameters.h"
 #include "app/Registration.h"
+#include "app/Settings.h"
 #include "search/Search.h"
 #include "ui/KoListBox.h"
 #include "ui/WidgetLayoutTarget.h"
@@ -48,7 +49,8 @@ ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
       globalsFirst_(Find<QCheckBox>(window, 1035)),
       onlyCalls_(Find<QCheckBox>(window, 1047)),
       altFiles_(Find<QCheckBox>(window, 1044)),
-      imports_(Find<QCheckBox>(window, 1057)) {
+      imports_(Find<QCheckBox>(window, 1057)),
+      singleClick_(ReadSetting(setting::kSingleClickOnItemList)) {
     model_.SetPreviewHook([this] { preview_(); });
     model_.SetFocusHook([this] {
         if (!indexSearch_.timerListing()) {
@@ -112,7 +114,7 @@ void ItemListBinding::Connect() {
 }
 
 void ItemListBinding::ItemActivated(bool doubleClick) {
-    if (doubleClick == ReadSetting(setting::kSingleClickOnItemList)) {
+    if (doubleClick == singleClick_) {
         return;  // a single click acts when that is on, a double click when it is off
     }
     if (QApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {

@@ -51,6 +51,10 @@ public:
     void SelectAndPreview(std::size_t n);
     // The selected line, or -1.
     int SelectedRow() const;
+    // Whether a single click (a selection change) previews, instead of a double click:
+    // "SingleClickOnItemList" at start, then as Preferences sets it.
+    bool SingleClick() const { return singleClick_; }
+    void SetSingleClick(bool on) { singleClick_ = on; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +81,7 @@ private:
     QCheckBox* onlyCalls_;
     QCheckBox* altFiles_;
     QCheckBox* imports_;
+    bool singleClick_;
     bool showing_ = false;  // the list is being refilled: its signals are not the user's
 };
 

@@ -108,8 +108,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
       database_(std::move(database)),
       startupPath_(std::move(startupPath)),
       titleServer_([this] { Activate(); }),
-      layoutTarget_(*this),
-      singleClickOnItemList_(ReadSetting(setting::kSingleClickOnItemList)) {
+      layoutTarget_(*this) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
     RecordDatabaseInHistory(database_->GetDatabasePath());
     UpdateWindowIcon();
@@ -191,13 +190,13 @@ void CSearchDlg::RunCommand(const std::function<void()>& command) {
 void CSearchDlg::ShowPreferences() {
     IndexSearchSettings& search = indexSearch_->Model().settings();
     const std::optional<PreferencesResult> result = RunPreferencesDialog(
-        this, CurrentPreferences(search.singleClickOnIndex, singleClickOnItemList_,
+        this, CurrentPreferences(search.singleClickOnIndex, itemList_->SingleClick(),
                                  static_cast<std::int32_t>(search.latencyPeriod)));
     if (!result) {
         return;
     }
     search.singleClickOnIndex = result->singleClickOnIndex;
-    singleClickOnItemList_ = result->singleClickOnItemList;
+    itemList_->SetSingleClick(result->singleClickOnItemList);
     SetTopmost(result->alwaysOnTop);
     if (result->rebuildItemList) {
         itemList_->Rebuild(itemList_->Model().word());

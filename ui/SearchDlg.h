@@ -134,7 +134,6 @@ private:
     PreviewBinding* preview_ = nullptr;          // likewise
     ItemListBinding* itemList_ = nullptr;        // likewise
     NavigationHistory history_;
-    bool singleClickOnItemList_;
     bool tipsOffered_ = false;  // the Tips dialog is offered at the first showing only
 };
 

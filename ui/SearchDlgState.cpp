@@ -6,6 +6,7 @@
 
 #include "app/DatabaseParameters.h"
 #include "app/Settings.h"
+#include "ui/ItemListBinding.h"
 #include "ui/MainWindowDesign.h"
 #include "ui/PreviewBinding.h"
 #include "ui/SearchDlg.h"
@@ -86,7 +87,7 @@ void CSearchDlg::SaveWindowState() {
     WriteFileView(fileView ? ItemView::kFile : ItemView::kLogical);
     WriteSetting(kSelectGlobalFirst, checked(1035));
     WriteSetting(kSingleClickOnIndex, search.settings().singleClickOnIndex);
-    WriteSetting(kSingleClickOnItemList, singleClickOnItemList_);
+    WriteSetting(kSingleClickOnItemList, itemList_->SingleClick());
     WriteSetting(kLatencyPeriod, static_cast<int>(search.settings().latencyPeriod));
     WriteWindowRect(kSection, kWindowRect.key, RectOf(geometry()));
 }

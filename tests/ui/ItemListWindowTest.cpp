@@ -3,6 +3,7 @@
 // Next, the finds, the editor, back and forward, and saving from the preview.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,9 +193,10 @@ private slots:
     // F6 starts the editor with the file, line, word and flag as separate arguments.
     void openStartsTheEditorWithTheLocation() {
         const std::string record = env_->dir() / "arguments.txt";
-        env_->dir().Write(
-            "editor.sh",
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record + "'\n");
+        env_->dir().Write("editor.sh",
+                          "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                              record + ".part' && mv '" + record + ".part' '" + record +
+                              "'\n");  // whole or not at all
         ::chmod((env_->dir() / "editor.sh").c_str(), 0755);
         WriteSetting(setting::kEditorPath, env_->dir() / "editor.sh");
         window_->ListItemsOfWord("m_count", true);
@@ -246,6 +248,25 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
         server.kill();
         server.waitForFinished();
+    }
+
+    // Preferences' "Single Click on Item List" takes effect at once: a selection previews.
+    void aSingleClickPreviewsOnceThePreferencesSaySo() {
+        WriteSetting(setting::kAutoExpand, false);
+        window_->findChild<QCheckBox*>(ControlName(1033))->setChecked(false);
+        window_->ListItemsOfWord("m_count", true);
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QCheckBox*>(ControlName(1054))->setChecked(true);
+            dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+        });
+        Click(1052);
+        Click(1034);  // Expand All
+        const int line = Lines().indexOf(QStringLiteral("         return m_count+1;"));
+        QVERIFY(line >= 0);
+        Find<CKoListBox>(1021)->setCurrentIndex(Find<CKoListBox>(1021)->model()->index(line, 0));
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QString::fromStdString(Path("foo.cpp")));
+        QCOMPARE(PreviewSelection(), QStringLiteral("    return m_count+1;\u2029"));
     }
 
     void backAndForwardRestoreTheWordAndItsSelection() {
