@@ -27,6 +27,18 @@ std::optional<std::size_t> Position(std::size_t found) {
 
 }  // namespace
 
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t end = text.find_first_of(separators);
+        pieces.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            return pieces;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
     if (find.empty()) {
         return std::string(text);
@@ -34,7 +46,8 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
     std::string result;
     result.reserve(text.size());
     std::size_t start = 0;
-    for (std::size_t hit = text.find(find); hit != std::string_view::npos; hit = text.find(find, start)) {
+    for (std::size_t hit = text.find(find); hit != std::string_view::npos;
+         hit = text.find(find, start)) {
         result.append(text.substr(start, hit - start));
         result.append(replacement);
         start = hit + find.size();
@@ -42,7 +55,6 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
     result.append(text.substr(start));
     return result;
 }
-
 
 std::string AssignRange(const char* begin, const char* end) {
     if (begin == nullptr || end == nullptr || end <= begin) {

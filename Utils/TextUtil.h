@@ -11,6 +11,10 @@
 
 namespace trovine {
 
+// The pieces of text between any of the separator characters, empty ones included
+// ("" gives one empty piece). The views point into text.
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separators);
+
 // Every non-overlapping occurrence of find, left to right; replacements are not searched again.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 

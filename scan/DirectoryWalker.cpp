@@ -6,6 +6,7 @@
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
+#include "Utils/TextUtil.h"
 #include "scan/ListingQueue.h"
 
 namespace trovine {
@@ -14,19 +15,6 @@ namespace {
 
 constexpr std::string_view kWildcardSeparators = ";,\"";
 constexpr std::string_view kDirectorySeparators = ";,";
-
-// The tokens between separators, empty ones included.
-std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separators) {
-    std::vector<std::string_view> tokens;
-    for (;;) {
-        const std::size_t end = text.find_first_of(separators);
-        tokens.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            return tokens;
-        }
-        text.remove_prefix(end + 1);
-    }
-}
 
 std::vector<std::string> NonEmptyWildcards(std::string_view wildcards) {
     std::vector<std::string> result;

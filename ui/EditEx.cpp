@@ -60,39 +60,39 @@ void CEditEx::SetHighlightedWord(const QString& word) {
 }
 
 void CEditEx::UpdateHighlights(bool force) {
-    QTextBlock block = firstVisibleBlock();
-    const int first = block.blockNumber();
+    const QTextBlock first = firstVisibleBlock();
     const int height = viewport()->height();
-    int last = first;
+    QTextBlock end = first;  // the block after the last one on screen
+    while (end.isValid() && blockBoundingGeometry(end).translated(contentOffset()).top() < height) {
+        end = end.next();
+    }
+    const int firstLine = first.blockNumber();
+    const int lastLine = end.isValid() ? end.blockNumber() - 1 : blockCount() - 1;
+    if (!force && firstLine == markedFirst_ && lastLine == markedLast_) {
+        return;
+    }
+    markedFirst_ = firstLine;
+    markedLast_ = lastLine;
     QList<QTextEdit::ExtraSelection> marks;
     QTextCharFormat mark;
     mark.setBackground(QColor(0xff, 0xe0, 0x80));
     const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (;
-         block.isValid() && blockBoundingGeometry(block).translated(contentOffset()).top() < height;
+    for (QTextBlock block = first; !word_.isEmpty() && block.isValid() && block != end;
          block = block.next()) {
-        last = block.blockNumber();
-        if (word_.isEmpty()) {
-            continue;
-        }
         const QString text = block.text();
         for (qsizetype at = text.indexOf(word_); at >= 0; at = text.indexOf(word_, at + 1)) {
-            const qsizetype end = at + word_.size();
+            const qsizetype wordEnd = at + word_.size();
             if ((at > 0 && isWordChar(text.at(at - 1))) ||
-                (end < text.size() && isWordChar(text.at(end)))) {
+                (wordEnd < text.size() && isWordChar(text.at(wordEnd)))) {
                 continue;
             }
             QTextCursor cursor(block);
             cursor.setPosition(block.position() + static_cast<int>(at));
-            cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+            cursor.setPosition(block.position() + static_cast<int>(wordEnd),
+                               QTextCursor::KeepAnchor);
             marks.append({cursor, mark});
         }
     }
-    if (!force && first == markedFirst_ && last == markedLast_) {
-        return;
-    }
-    markedFirst_ = first;
-    markedLast_ = last;
     setExtraSelections(marks);
 }
 

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kTimerMs = 100;
 
-template <typename Widget>
-Widget* FindControl(QDialog& window, int id) {
-    return window.findChild<Widget*>(ControlName(id));
-}
-
 IndexSearchSettings ProfileSettings() {
     using namespace setting;
     const auto count = [](const IntSetting& setting) {

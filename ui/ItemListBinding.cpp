@@ -16,19 +16,6 @@
 #include "ui/WidgetLayoutTarget.h"
 
 namespace trovine {
-namespace {
-
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <typename Control>
-Control* Find(QDialog& window, int32_t id) {
-    return window.findChild<Control*>(ControlName(id));
-}
-
-}  // namespace
-
 ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
                                  const IndexSearch& indexSearch, PreviewCommand preview,
                                  OpenCommand open)
@@ -40,16 +27,16 @@ ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
       model_(database, createScanner, *calls_),
       preview_(std::move(preview)),
       open_(std::move(open)),
-      list_(Find<CKoListBox>(window, 1021)),
-      tabs_(Find<QTabWidget>(window, 1043)),
-      previewButton_(Find<QPushButton>(window, 1020)),
-      next_(Find<QPushButton>(window, 1023)),
-      expandAll_(Find<QPushButton>(window, 1034)),
-      autoExpand_(Find<QCheckBox>(window, 1033)),
-      globalsFirst_(Find<QCheckBox>(window, 1035)),
-      onlyCalls_(Find<QCheckBox>(window, 1047)),
-      altFiles_(Find<QCheckBox>(window, 1044)),
-      imports_(Find<QCheckBox>(window, 1057)),
+      list_(FindControl<CKoListBox>(window, 1021)),
+      tabs_(FindControl<QTabWidget>(window, 1043)),
+      previewButton_(FindControl<QPushButton>(window, 1020)),
+      next_(FindControl<QPushButton>(window, 1023)),
+      expandAll_(FindControl<QPushButton>(window, 1034)),
+      autoExpand_(FindControl<QCheckBox>(window, 1033)),
+      globalsFirst_(FindControl<QCheckBox>(window, 1035)),
+      onlyCalls_(FindControl<QCheckBox>(window, 1047)),
+      altFiles_(FindControl<QCheckBox>(window, 1044)),
+      imports_(FindControl<QCheckBox>(window, 1057)),
       singleClick_(ReadSetting(setting::kSingleClickOnItemList)) {
     model_.SetPreviewHook([this] { preview_(); });
     model_.SetFocusHook([this] {
@@ -185,9 +172,9 @@ void ItemListBinding::Show() {
         list_->scrollTo(list_->currentIndex());
     }
     showing_ = false;
-    tabs_->setTabText(0, Utf8(model_.fileTabTitle()));
+    tabs_->setTabText(0, QString::fromStdString(model_.fileTabTitle()));
     expandAll_->setEnabled(model_.expandAllButton().enabled);
-    expandAll_->setText(Utf8(model_.expandAllButton().caption));
+    expandAll_->setText(QString::fromStdString(model_.expandAllButton().caption));
     globalsFirst_->setChecked(model_.globalsFirst());
     if (model_.defaultButton() == ItemListButton::kPreview) {
         previewButton_->setDefault(true);

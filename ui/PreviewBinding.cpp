@@ -18,10 +18,6 @@
 namespace trovine {
 namespace {
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 constexpr int32_t kNormalFontHeight = -8;
 
 }  // namespace
@@ -29,17 +25,17 @@ constexpr int32_t kNormalFontHeight = -8;
 PreviewBinding::PreviewBinding(QDialog& window)
     : QObject(&window),
       window_(window),
-      edit_(window.findChild<CEditEx*>(ControlName(1030))),
-      file_(window.findChild<QLineEdit*>(ControlName(1004))),
-      context_(window.findChild<QLabel*>(ControlName(1032))),
-      altFont_(window.findChild<QCheckBox*>(ControlName(1046))) {
+      edit_(FindControl<CEditEx>(window, 1030)),
+      file_(FindControl<QLineEdit>(window, 1004)),
+      context_(FindControl<QLabel>(window, 1032)),
+      altFont_(FindControl<QCheckBox>(window, 1046)) {
     ApplyFont();
 }
 
 void PreviewBinding::ApplyFont() {
     if (altFont_->isChecked()) {
         edit_->SetFont(ReadSetting(setting::kAltFontSize), 1,
-                       Utf8(ReadSetting(setting::kAltFontName)));
+                       QString::fromStdString(ReadSetting(setting::kAltFontName)));
     } else {
         edit_->SetFont(kNormalFontHeight, 0, QStringLiteral("MS Sans Serif"));
     }
@@ -55,7 +51,7 @@ void PreviewBinding::Show(const std::string& file, int line, const std::string& 
     if (document_.NeedsReload(file)) {
         Load(file);
     }
-    context_->setText(Utf8(context));
+    context_->setText(QString::fromStdString(context));
     SelectLine(line);
 }
 
@@ -67,8 +63,8 @@ void PreviewBinding::Load(const std::string& file) {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
     document_.Load(file);  // raises, leaving the pane as it was
-    file_->setText(Utf8(file));
-    edit_->setPlainText(Utf8(document_.text()));
+    file_->setText(QString::fromStdString(file));
+    edit_->setPlainText(QString::fromStdString(document_.text()));
 }
 
 void PreviewBinding::SelectLine(int line) {
@@ -86,9 +82,9 @@ void PreviewBinding::OfferSave() {
     if (!document_.IsEdited(PaneText())) {
         return;
     }
-    const auto answer =
-        QMessageBox::question(&window_, QStringLiteral("Trovine"), Utf8(document_.SavePromptText()),
-                              QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::question(&window_, QStringLiteral("Trovine"),
+                                              QString::fromStdString(document_.SavePromptText()),
+                                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         document_.Save(PaneText());
     }
@@ -109,7 +105,7 @@ void PreviewBinding::ShowLog() {
 }
 
 void PreviewBinding::SetListedWord(const std::string& word) {
-    edit_->SetHighlightedWord(Utf8(word));
+    edit_->SetHighlightedWord(QString::fromStdString(word));
 }
 
 std::string PreviewBinding::SelectionWord() const {

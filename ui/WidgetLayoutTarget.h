@@ -32,4 +32,10 @@ private:
 // The object name of the control with id: "c" and the id, as tests find it.
 QString ControlName(int id);
 
+// The control id of window, as the kind of widget it is (null when it is none).
+template <typename Widget>
+Widget* FindControl(const QWidget& window, int id) {
+    return window.findChild<Widget*>(ControlName(id));
+}
+
 }  // namespace trovine

@@ -5,24 +5,13 @@
 
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
+#include "Utils/TextUtil.h"
 #include "app/DatabaseParameters.h"
 #include "app/DirectoryList.h"
 #include "app/Settings.h"
 
 namespace trovine {
 namespace {
-
-// The items of a list separated by any of separators, blanks kept.
-std::vector<std::string> SplitAt(std::string_view list, std::string_view separators) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find_first_of(separators, start), list.size());
-        items.emplace_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -45,7 +34,7 @@ std::string JoinedBySemicolons(const std::vector<std::string>& items) {
 
 std::string CheckedDirectories(std::string_view directories) {
     std::vector<std::string> entries;
-    for (const std::string& piece : SplitAt(directories, ";,")) {
+    for (const std::string_view piece : SplitAt(directories, ";,")) {
         const std::string_view entry = TrimBlanks(piece);
         if (!entry.empty()) {
             entries.push_back(DirectoryListEntry(std::string(entry)));
@@ -122,12 +111,12 @@ std::vector<std::string> RememberDirectories(std::vector<std::string> history,
 std::string CombinedWildcards(std::string_view wildcards, std::string_view altWildcards) {
     const std::string joined = std::string(wildcards) + ";" + std::string(altWildcards);
     std::set<std::string> items;
-    for (std::string& item : SplitAt(joined, ";,\"")) {
+    for (const std::string_view item : SplitAt(joined, ";,\"")) {
         if (item == "*.*") {
-            return item;
+            return std::string(item);
         }
         if (!item.empty()) {
-            items.insert(std::move(item));
+            items.emplace(item);
         }
     }
     return JoinedBySemicolons(std::vector<std::string>(items.begin(), items.end()));
