@@ -1,7 +1,14 @@
-// CEditEx: the preview pane: a plain-text editor (fast on large files) in the window
-// colours of the system, whose font the main window replaces: the application's normal
-// font, or its alternative fixed-pitch font. It keeps its selection visible without the
-// focus, and marks every occurrence of a word (the listed one) where it is on screen.
+// CEditEx: the preview pane: a plain-text editor in the window colours of the system,
+// whose font the main window replaces: the application's normal font, or its
+// alternative fixed-pitch font. It keeps its selection visible without the focus, and
+// marks every occurrence of a word (the listed one) where it is on screen.
+//
+// A long text shows at once: the pane first holds only the lines around the one asked
+// for, read-only, while a DocumentBuilder makes the whole document; the whole one then
+// takes their place with the same selection and the same lines on screen. Lines and
+// positions given to and taken from the pane always count in the whole text. Typing
+// and the context menu wait for the whole text; the owner waits with WaitForWholeText
+// before it reads the text back.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -9,11 +16,27 @@
 
 #include <cstdint>
 
+#include "ui/DocumentBuilder.h"
+
 namespace trovine {
 
 class CEditEx final : public QPlainTextEdit {
 public:
     explicit CEditEx(QWidget* parent = nullptr);
+
+    // Replaces the text (lines separated by "\n"), with an empty undo history. A long
+    // text shows the lines around the 0-based line at once and the rest shortly after.
+    void SetText(const QString& text, int line);
+    // True while the pane holds only part of a long text.
+    bool IsPartial() const { return partial_; }
+    // Puts the whole text into the pane, waiting for it if need be.
+    void WaitForWholeText();
+
+    // Selects [start, end) of the text (character positions: UTF-16 code units, one per
+    // line end) and scrolls it into view.
+    void Select(std::int64_t start, std::int64_t end);
+    // The 0-based line of a position of the pane's document (as QTextCursor gives it).
+    int LineOf(int position) const;
 
     // Replaces the font: height in pixels (negative for the character height, as the
     // main window passes it), the pitch-and-family byte (fixed pitch asks for a
@@ -23,16 +46,29 @@ public:
     void SetFont(int32_t height, uint8_t pitchAndFamily, const QString& faceName);
 
     // The 0-based number of the first line on screen.
-    int FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+    int FirstVisibleLine() const { return firstVisibleBlock().blockNumber() + lineOffset_; }
     // Scrolls by lines (negative: up); the scroll bar keeps it within the text.
     void ScrollLines(int lines);
 
     // Marks the whole-word, exact-case occurrences of word on screen; "" marks none.
     void SetHighlightedWord(const QString& word);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // Shows document, which becomes the pane's, and deletes the one it replaces.
+    void Install(std::unique_ptr<QTextDocument> document);
+    // Puts the built whole text in place of the part, when it is there (or waited for).
+    void CompletePart(bool wait);
     // Recomputes the marks when the lines on screen changed.
     void UpdateHighlights(bool force);
+
+    QTextDocument* own_ = nullptr;  // the document shown, once SetText made one
+    bool partial_ = false;
+    int lineOffset_ = 0;      // where the part begins in the whole text: its line
+    int positionOffset_ = 0;  // and its character position
+    DocumentBuilder builder_;
 
     QString word_;
     int markedFirst_ = -1;  // the first and last lines marked last time

@@ -42,6 +42,7 @@ void PreviewBinding::ApplyFont() {
 }
 
 std::string PreviewBinding::PaneText() const {
+    edit_->WaitForWholeText();
     QString text = edit_->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text.toStdString();
@@ -49,49 +50,46 @@ std::string PreviewBinding::PaneText() const {
 
 void PreviewBinding::Show(const std::string& file, int line, const std::string& context) {
     if (document_.NeedsReload(file)) {
-        Load(file);
+        Load(file, line);
     }
     context_->setText(QString::fromStdString(context));
     SelectLine(line);
 }
 
-void PreviewBinding::Load(const std::string& file) {
+void PreviewBinding::Load(const std::string& file, int line) {
     OfferSave();
-    // A large file takes the text widget a moment (about 60 ms a megabyte).
+    // Reading a file of many megabytes takes a moment; the pane then fills in the background.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
     document_.Load(file);  // raises, leaving the pane as it was
     file_->setText(QString::fromStdString(file));
-    edit_->setPlainText(QString::fromStdString(document_.text()));
+    edit_->SetText(QString::fromStdString(document_.text()), line);
 }
 
 void PreviewBinding::SelectLine(int line) {
-    QTextCursor cursor(edit_->document());
-    if (const std::optional<LineSelection> selection = LineSelectionOf(document_.text(), line)) {
-        cursor.setPosition(static_cast<int>(selection->start));
-        cursor.setPosition(static_cast<int>(selection->end), QTextCursor::KeepAnchor);
-    }
-    edit_->setTextCursor(cursor);
-    edit_->ensureCursorVisible();
+    const std::optional<LineSelection> selection = LineSelectionOf(document_.text(), line);
+    edit_->Select(selection ? selection->start : 0, selection ? selection->end : 0);
     edit_->ScrollLines(PreviewScrollLines(line, edit_->FirstVisibleLine()));
 }
 
 void PreviewBinding::OfferSave() {
-    if (!document_.IsEdited(PaneText())) {
+    if (!edit_->document()->isModified() || !document_.IsEdited(PaneText())) {
         return;
     }
     const auto answer = QMessageBox::question(&window_, QStringLiteral("Trovine"),
                                               QString::fromStdString(document_.SavePromptText()),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        document_.Save(PaneText());
+        Save();
     }
 }
 
 void PreviewBinding::Save() {
-    document_.Save(PaneText());
+    if (document_.Save(PaneText())) {
+        edit_->document()->setModified(false);
+    }
 }
 
 void PreviewBinding::ShowLog() {
@@ -116,7 +114,7 @@ std::string PreviewBinding::SelectionWord() const {
 }
 
 int PreviewBinding::CaretLine() const {
-    return edit_->textCursor().blockNumber();
+    return edit_->LineOf(edit_->textCursor().position());
 }
 
 }  // namespace trovine

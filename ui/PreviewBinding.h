@@ -52,7 +52,8 @@ public:
 private:
     // The pane's text as the document takes it back.
     std::string PaneText() const;
-    void Load(const std::string& file);
+    // Reads file into the pane, showing its 0-based line at once.
+    void Load(const std::string& file, int line);
     void SelectLine(int line);
 
     QDialog& window_;

@@ -212,7 +212,7 @@ void CSearchDlg::Copy() {
     QString selected = cursor.selectedText();
     selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    const int line = preview->document()->findBlock(cursor.selectionStart()).blockNumber() + 1;
+    const int line = preview->LineOf(cursor.selectionStart()) + 1;
     const std::string file = findChild<QLineEdit*>(ControlName(1004))->text().toStdString();
     const std::string text =
         CopyText(selected.toStdString(), file, line, ReadSetting(setting::kAddCopyComment));
