@@ -43,22 +43,26 @@ std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
 }
 
 void ArchivedWords::Check() {
-    if (checked_) {
-        return;
-    }
-    ArchiveReader in(records_, path_);
-    std::vector<std::uint32_t> sampled;
-    sampled.reserve(count_ / kStride + 1);
-    std::string_view previous;
-    for (std::uint32_t i = 0; i < count_; ++i) {
-        if (i % kStride == 0) {
-            sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
+    CheckOn(nullptr);
+}
+
+void ArchivedWords::CheckOn(const std::string_view* until) const {
+    const std::string_view rest = records_.substr(checkedSize_);
+    ArchiveReader in(rest, path_);
+    std::string_view current = checkedRecords_ > 0 ? WordAt(lastChecked_) : std::string_view();
+    while (checkedRecords_ < count_) {
+        const auto offset = static_cast<std::uint32_t>(checkedSize_);
+        ReadNextInOrder(in, checkedRecords_, current);
+        if (checkedRecords_ % kStride == 0) {
+            sampled_.push_back(offset);
         }
-        ReadNextInOrder(in, i, previous);
+        lastChecked_ = offset;
+        ++checkedRecords_;
+        checkedSize_ = records_.size() - in.Remaining();
+        if (until != nullptr && CompareWords(current, *until) >= 0) {
+            return;
+        }
     }
-    sampled_ = std::move(sampled);
-    size_ = records_.size() - in.Remaining();
-    checked_ = true;
 }
 
 ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
@@ -74,7 +78,7 @@ ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
     const auto run = static_cast<std::uint32_t>(after - sampled_.begin() - 1);
     const std::string_view bytes = records_.substr(sampled_[run]);
     ArchiveReader in(bytes, path_);
-    const std::uint32_t end = std::min(count_, (run + 1) * kStride);
+    const std::uint32_t end = std::min(checkedRecords_, (run + 1) * kStride);
     for (std::uint32_t i = run * kStride; i < end; ++i) {
         place.offset = sampled_[run] + (bytes.size() - in.Remaining());
         std::string_view current;
@@ -91,8 +95,9 @@ ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
 }
 
 bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
-    if (!checked_) {
-        return FindChecking(word, entry);
+    if (checkedRecords_ < count_ &&
+        (checkedRecords_ == 0 || CompareWords(WordAt(lastChecked_), word) < 0)) {
+        CheckOn(&word);
     }
     const Place place = LowerBound(word);
     entry = place.entry;
@@ -110,20 +115,7 @@ void ArchivedWords::WriteMerged(ArchiveWriter& out,
         out.Dword(slot.entry.flags);
         written = place.found ? place.next : place.offset;
     }
-    out.Bytes(records_.substr(written, size_ - written));
-}
-
-bool ArchivedWords::FindChecking(std::string_view word, WordEntry& entry) const {
-    ArchiveReader in(records_, path_);
-    std::string_view current;
-    for (std::uint32_t i = 0; i < count_; ++i) {
-        entry = ReadNextInOrder(in, i, current);
-        const int order = CompareWords(current, word);
-        if (order >= 0) {
-            return order == 0;
-        }
-    }
-    return false;
+    out.Bytes(records_.substr(written, checkedSize_ - written));
 }
 
 void ArchivedWords::KeepInMemory() {

@@ -4,10 +4,13 @@
 // of the file (mapped, not copied) that this object owns, so opening a database and
 // scanning a few files into it never copy or parse the whole table.
 //
-// Find reads the records up to the word it wants, checking each, until Check has read
-// them all once (raising the damage message for anything wrong); from then on a lookup
-// is a binary search over every 64th record. ForEach streams the checked records in
-// order, for a save.
+// Records are checked (raising the damage message for anything wrong) as they are
+// first read, in order, and never again: Find reads on from the last checked record
+// up to the word it wants, unless it lies among the records already checked, and Check
+// reads on to the end. Every 64th checked record is noted, so a word among the checked
+// ones is found by a binary search over those. A request that looks up many words thus
+// reads the table at most once. ForEach streams the checked records in order, for a
+// save.
 //
 // The item data file under the records may be written over (by new item blocks, by the
 // next tables). Its owner must not let that happen while the records are read from
@@ -49,7 +52,7 @@ public:
     void Check();
 
     // The bytes of the records, after Check.
-    std::uint64_t Size() const { return size_; }
+    std::uint64_t Size() const { return checkedSize_; }
     // Where the records lie in the item data file: [FileBegin, FileEnd), trailing
     // bytes included.
     std::uint64_t FileBegin() const { return fileOffset_; }
@@ -101,9 +104,13 @@ private:
     // Reads record index of a sequential pass, whose word replaces the previous one in
     // word, raising the damage message unless it follows the previous one in order.
     WordEntry ReadNextInOrder(ArchiveReader& in, std::uint32_t index, std::string_view& word) const;
+    // Where word is or would be among the checked records. REQUIRES: the last checked
+    // record is not before word, or all are checked.
     Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;
-    bool FindChecking(std::string_view word, WordEntry& entry) const;
+    // Checks the records after the checked ones up to the first not before *until, or
+    // to the end when until is null.
+    void CheckOn(const std::string_view* until) const;
 
     std::shared_ptr<const RegionBytes> region_;
     std::vector<char> memory_;  // the records, once kept in memory
@@ -112,11 +119,13 @@ private:
     std::uint64_t fileOffset_;
     std::uint32_t itemCount_;
     std::string path_;
-    bool checked_ = false;
-    std::uint64_t size_ = 0;
     bool inMemory_ = false;
-    // After Check: the offset of records 0, kStride, 2 * kStride, ...
-    std::vector<std::uint32_t> sampled_;
+    // How far the records are checked: their number, their bytes, the offset of the
+    // last one, and the offsets of records 0, kStride, 2 * kStride, ... among them.
+    mutable std::uint32_t checkedRecords_ = 0;
+    mutable std::uint64_t checkedSize_ = 0;
+    mutable std::uint32_t lastChecked_ = 0;
+    mutable std::vector<std::uint32_t> sampled_;
 };
 
 }  // namespace trovine

@@ -573,6 +573,34 @@ TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
     EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr("Settings.txt'\n\n"));
 }
 
+// Lookups in any order find what the word table holds, reading its records only as far
+// as the word sought: a damaged record after the last word sought stays unread until a
+// lookup goes past it.
+TEST_F(WordIndexTest, LookupsInAnyOrderReadTheWordsOnlyAsFarAsNeeded) {
+    std::vector<RawWord> words;
+    for (int i = 0; i < 300; ++i) {
+        words.push_back({"w" + std::to_string(1000 + i), 1, FlagCode | FlagLevel0});
+    }
+    words.push_back({"a", 1, FlagCode | FlagLevel0});  // out of order: damage
+    WriteDatabase(dir_, ItemFile({{1, FlagCode | FlagLevel0, 0}}, Tables(words)), "",
+                  "/src\r\n*.c\r\n0\r\n");
+    RecordingUserInterface ui;
+    FakeScanner scanner;
+    auto db = WordIndex::Open(dir_ / "db", &scanner);
+    const std::vector<std::pair<std::string, bool>> lookups = {
+        {"w1150", true}, {"w1010", true},   {"w1149", true},   {"w1151", true},
+        {"w1000", true}, {"w10105", false}, {"v", false},      {"w1299", true},
+        {"w1064", true}, {"w1128", true},   {"w1063x", false}, {"w1200", true},
+    };
+    for (const auto& [word, present] : lookups) {
+        EXPECT_EQ(db->ListCodeItemsOf(word, false)->size(), present ? 1u : 0u) << word;
+    }
+    EXPECT_THAT(ui.errors, IsEmpty());
+    db->ListCodeItemsOf("x", false);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_THAT(ui.errors[0], HasSubstr("is damaged"));
+}
+
 // A chain that links to itself or forward is damage: the listing is never cut short
 // and given as complete, but answered from the rebuilt database.
 TEST_F(WordIndexTest, DamagedItemChainsAreRebuilt) {
