@@ -126,17 +126,33 @@ Item LinkedItemFile::At(std::uint32_t n) {
     if (blocks_[block].bytes) {
         return DecodeItem(blocks_[block].bytes.get() + slot * kItemSize);
     }
+    return DecodeItem(ReadItem(n));
+}
+
+const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
+    const std::uint32_t block = n / kItemsPerBlock;
+    if (windowReads_ == kWindowReadsBeforeMapping) {
+        ++windowReads_;  // one try
+        mappedBlocks_ = blockCount_;
+        mapped_ = file_.MapRegion(kHeaderSize, std::size_t{mappedBlocks_} * kBlockSize);
+    }
+    if (mapped_ && block < mappedBlocks_) {
+        // Blocks lie back to back after the header: item n is at kHeaderSize + n * kItemSize.
+        return reinterpret_cast<const unsigned char*>(mapped_->Bytes().data()) +
+               std::size_t{n} * kItemSize;
+    }
     // A block that is not resident is as it was last written, and items never change
     // once stored: read the item with the ones before it, where a chain goes next.
     if (n < windowFirst_ || n - windowFirst_ >= windowCount_) {
-        const std::uint32_t first = n - std::min(slot, kReadWindowItems - 1);
+        const std::uint32_t first = n - std::min(n % kItemsPerBlock, kReadWindowItems - 1);
         windowCount_ = 0;
         file_.Read(BlockOffset(block) + std::uint64_t{first % kItemsPerBlock} * kItemSize,
                    window_.data(), std::size_t{n - first + 1} * kItemSize);
         windowFirst_ = first;
         windowCount_ = n - first + 1;
+        windowReads_ += windowReads_ < kWindowReadsBeforeMapping ? 1 : 0;
     }
-    return DecodeItem(window_.data() + std::size_t{n - windowFirst_} * kItemSize);
+    return window_.data() + std::size_t{n - windowFirst_} * kItemSize;
 }
 
 void LinkedItemFile::MakeResident(std::uint32_t block) {
@@ -211,6 +227,8 @@ void LinkedItemFile::DropAll() {
     }
     loadOrder_.clear();
     windowCount_ = 0;
+    windowReads_ = 0;
+    mapped_.reset();
     headerChanged_ = false;  // what is forgotten is never written: no header is due for it
 }
 

@@ -3,7 +3,9 @@
 // 20-byte header: block b lies at offset 20 + b * 81920, item n in slot n & 0xfff of
 // block n >> 12. Each item links to the previous (older) item of the same word, or 0;
 // item 0 is a sentinel that ends every chain. Blocks become resident when items are
-// appended to them (reading goes through a small window instead). At most `capacity`
+// appended to them. Reading goes through a small window instead, and once a store has
+// been read many times (a request that walks many chains), through a shared read-only
+// mapping of the blocks the file holds, where the file can be mapped. At most `capacity`
 // blocks are resident; the one loaded first is evicted first (access does not refresh
 // it), and a modified block is written back when evicted. The store refers to the StorageFile it is
 // given (not owned; it must outlive the store) and never writes on destruction:
@@ -44,6 +46,9 @@ public:
     static constexpr std::uint32_t kHeaderSize = 20;
     // Items read at once from a block that is not resident.
     static constexpr std::uint32_t kReadWindowItems = 128;
+    // Window reads after which the blocks are mapped: a mapping costs more to set up and
+    // to fault in than a few reads, and much less than many.
+    static constexpr std::uint32_t kWindowReadsBeforeMapping = 256;
     // Offsets of blocks and of the tables after them stay within 31 bits, which allows
     // 26214 blocks in a database that can be saved.
     static constexpr std::uint64_t kMaxOffset = 2147483647;
@@ -68,10 +73,10 @@ public:
     // limit exceeded" when a new block would pass the offset limit, or MaxBlocks()
     // (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
-    // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block:
-    // an item of a block that is not resident is read with the items before it in its
-    // block (up to kReadWindowItems in all), where a word's chain, which runs from
-    // newer to older items, goes next.
+    // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block: an
+    // item of a block that is not resident is read from the mapping, else with the
+    // items before it in its block (up to kReadWindowItems in all), where a word's
+    // chain, which runs from newer to older items, goes next.
     Item At(std::uint32_t n);
 
     // Writes every modified resident block, empties the cache and then writes the
@@ -111,6 +116,8 @@ private:
     Block ObtainBuffer();
     void EvictOldest();
     void WriteHeader();
+    // The bytes of item n of a block that is not resident.
+    const unsigned char* ReadItem(std::uint32_t n);
 
     StorageFile& file_;
     unsigned capacity_;
@@ -125,6 +132,11 @@ private:
     std::array<unsigned char, kReadWindowItems * kItemSize> window_{};
     std::uint32_t windowFirst_ = 0;
     std::uint32_t windowCount_ = 0;
+    std::uint32_t windowReads_ = 0;
+    // The blocks in the file, once mapped; dropped with the blocks. A written block is
+    // seen there at once, and the file only grows while it lives.
+    std::unique_ptr<RegionBytes> mapped_;
+    std::uint32_t mappedBlocks_ = 0;
 };
 
 }  // namespace trovine
