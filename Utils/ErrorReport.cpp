@@ -15,12 +15,18 @@ std::string& PendingErrors() {
 
 const char* FileErrorText(FileErrorKind kind) {
     switch (kind) {
-        case FileErrorKind::kOpen: return "Cannot open file '^0'";
-        case FileErrorKind::kCreate: return "Cannot create file '^0'";
-        case FileErrorKind::kWrite: return "Error when writing to file '^0'";
-        case FileErrorKind::kRead: return "Error when reading from file '^0'";
-        case FileErrorKind::kClose: return "Error when closing file '^0'";
-        case FileErrorKind::kOther: break;
+        case FileErrorKind::kOpen:
+            return "Cannot open file '^0'";
+        case FileErrorKind::kCreate:
+            return "Cannot create file '^0'";
+        case FileErrorKind::kWrite:
+            return "Error when writing to file '^0'";
+        case FileErrorKind::kRead:
+            return "Error when reading from file '^0'";
+        case FileErrorKind::kClose:
+            return "Error when closing file '^0'";
+        case FileErrorKind::kOther:
+            break;
     }
     return "Error when working on file '^0'";
 }
@@ -39,6 +45,10 @@ int ReportError(const char* sourceFile, int sourceLine, const std::string& text)
     pending += std::to_string(sourceLine);
     pending += ")\n";
     return 0;
+}
+
+void AppendPendingErrors(const std::string& reports) {
+    PendingErrors() += reports;
 }
 
 std::string TakePendingErrors() {

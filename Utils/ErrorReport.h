@@ -24,4 +24,7 @@ int ReportError(const char* sourceFile, int sourceLine, const std::string& text)
 // Returns the pending error text and empties it.
 std::string TakePendingErrors();
 
+// Appends reports taken on another thread (TakePendingErrors there) to this thread's.
+void AppendPendingErrors(const std::string& reports);
+
 }  // namespace trovine

@@ -1,11 +1,15 @@
 #include "search/CallFinder.h"
 
+#include <algorithm>
+#include <latch>
+#include <thread>
 #include <vector>
 
+#include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
-#include "search/FileTextCache.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
+#include "search/FileTextCache.h"
 
 namespace trovine {
 
@@ -229,6 +233,23 @@ void RecordDeclaration(const StatementStream& stream,
         declarations.emplace(std::move(name), std::move(*type));
     }
 }
+
+// The first declaration at depth 0 of each name in text.
+std::unordered_map<std::string, std::string> TopLevelDeclarations(const std::string& text) {
+    std::unordered_map<std::string, std::string> globals;
+    for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
+         stream.next()) {
+        if (stream.depth() == 0) {
+            RecordDeclaration(stream, globals);
+        }
+    }
+    return globals;
+}
+
+// The files a global lookup has the workers read at once: a few at first, since the
+// declaration is often in one of the first files, more while it is not found.
+constexpr std::size_t kFirstPrefetch = 4;
+constexpr std::size_t kMaxPrefetch = 64;
 
 // The slot of that name, Null when the record has none (without adding it).
 Anything SlotOf(Anything record, std::string_view name) {
@@ -507,15 +528,51 @@ std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
     std::optional<std::string> type;
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, name, true);
-    for (const std::string& path : files) {
-        const Declarations& globals = globalsOf(path);
-        if (const auto found = globals.find(name); found != globals.end()) {
-            type = found->second;
-            break;
+    std::size_t batch = kFirstPrefetch;
+    for (std::size_t from = 0; from < files.size() && !type;
+         batch = std::min(2 * batch, kMaxPrefetch)) {
+        const std::size_t to = std::min(files.size(), from + batch);
+        prefetchGlobals(files, from, to);
+        for (; from < to; ++from) {
+            const Declarations& globals = globalsOf(files[from]);
+            if (const auto found = globals.find(name); found != globals.end()) {
+                type = found->second;
+                break;
+            }
         }
     }
     globalTypes_.emplace(name, type);
     return type;
+}
+
+void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::size_t from,
+                                 std::size_t to) {
+    std::vector<std::pair<const std::string*, FileGlobals*>> jobs;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::string& path = files[i];
+        if (!fileGlobals_.contains(path) && !prefetched_.contains(path)) {
+            jobs.emplace_back(&path, &prefetched_[path]);
+        }
+    }
+    if (jobs.empty()) {
+        return;
+    }
+    if (!workers_) {
+        workers_.emplace(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    std::latch done(static_cast<std::ptrdiff_t>(jobs.size()));
+    for (const auto& [path, result] : jobs) {
+        workers_->Submit([path, result, &done] {
+            try {
+                result->declarations = TopLevelDeclarations(*FileTextCache::Instance().Text(*path));
+            } catch (const MessageException& error) {
+                result->failure = error.text();
+            }
+            result->reports = TakePendingErrors();
+            done.count_down();
+        });
+    }
+    done.wait();
 }
 
 // The first declaration at depth 0 of each name in the file, read once per request.
@@ -524,15 +581,16 @@ const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
         return known->second;
     }
     Declarations globals;
-    inFile(path, [&] {
-        const std::string& text = textOf(path);
-        for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
-             stream.next()) {
-            if (stream.depth() == 0) {
-                RecordDeclaration(stream, globals);
-            }
+    if (auto prefetched = prefetched_.extract(path)) {
+        FileGlobals& found = prefetched.mapped();
+        AppendPendingErrors(found.reports);
+        if (found.failure) {
+            inFile(path, [&] { RaiseMessage(*found.failure); });
         }
-    });
+        globals = std::move(found.declarations);
+    } else {
+        inFile(path, [&] { globals = TopLevelDeclarations(textOf(path)); });
+    }
     return fileGlobals_.emplace(path, std::move(globals)).first->second;
 }
 

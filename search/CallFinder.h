@@ -4,7 +4,10 @@
 // answered by a fresh scan of a bounded stretch of text (the statement, the enclosing
 // function before it, a class's body, the files of a global name). Every file is read
 // with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
-// one finder a file is read at most once.
+// one finder a file is read at most once. The files of a global name are read and
+// searched for their top-level declarations by worker threads, a few files ahead of
+// the one looked at; what they find, raise and report is taken in file order, as if
+// it happened there.
 //
 // A call record is an Anything array with the named slots, in this order:
 //   "file"              path of the file, as the database lists it
@@ -35,11 +38,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "search/ClassFileLocator.h"
 #include "analysis/StatementStream.h"
 #include "anything/Anything.h"
 #include "index/WordDatabase.h"
+#include "scan/WorkerPool.h"
+#include "search/ClassFileLocator.h"
 
 namespace trovine {
 
@@ -78,6 +83,13 @@ private:
     struct Occurrence;
     // The first declared type of each name in a stretch of text.
     using Declarations = std::unordered_map<std::string, std::string>;
+    // A file's top-level declarations as a worker found them, with the message its
+    // analysis raised (if any) and the error reports made while it was read.
+    struct FileGlobals {
+        Declarations declarations;
+        std::optional<std::string> failure;
+        std::string reports;
+    };
     // The identifiers of the current function, read once as far as the calls need:
     // for each name its first occurrence, as (declaration start, name start).
     struct LocalNames {
@@ -102,6 +114,8 @@ private:
     std::optional<std::string> globalTypeOf(const std::string& name);
     const Declarations* classMembers(const std::string& className);
     const Declarations& globalsOf(const std::string& path);
+    // Has the workers find the globals of files[from, to) not known yet, and waits.
+    void prefetchGlobals(const std::vector<std::string>& files, std::size_t from, std::size_t to);
 
     WordDatabase& database_;
     ClassFileLocator& locator_;
@@ -110,8 +124,10 @@ private:
     LocalNames locals_;  // of the file findCalls is reading
     std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
     std::unordered_map<std::string, Declarations> fileGlobals_;
+    std::unordered_map<std::string, FileGlobals> prefetched_;  // not looked at yet
     std::unordered_map<std::string, std::optional<std::string>> globalTypes_;
     std::string failedFile_;
+    std::optional<WorkerPool> workers_;  // last, so its threads stop before the rest goes
 };
 
 }  // namespace trovine

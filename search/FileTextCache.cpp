@@ -26,15 +26,19 @@ FileTextCache::Signature FileTextCache::SignatureOf(const std::string& path) {
 
 std::shared_ptr<const std::string> FileTextCache::Text(const std::string& path) {
     const Signature signature = SignatureOf(path);
-    const auto found = entries_.find(path);
-    if (found != entries_.end() && found->second.signature == signature) {
-        return found->second.text;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(path);
+        if (found != entries_.end() && found->second.signature == signature) {
+            return found->second.text;
+        }
     }
     auto text = std::make_shared<std::string>();
     ++reads_;
     if (!ReadSourceText(*text, path)) {
         text->clear();  // a failed read may leave a part behind
     }
+    const std::lock_guard lock(mutex_);
     Entry& entry = entries_[path];
     entry.signature = signature;
     entry.text = std::move(text);

@@ -9,10 +9,13 @@
 // until its status changes.
 //
 // Texts are shared: a caller holding one keeps it alive and unchanged even when the
-// cache later replaces it. Not synchronised: the analysis runs on one thread.
+// cache later replaces it. Safe to use from several threads: the call finder's workers
+// read files while it reads others. Reports of a failed read go to the reading thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -27,7 +30,7 @@ public:
     std::shared_ptr<const std::string> Text(const std::string& path);
 
     // Number of file reads so far, failed ones included (for tests and benchmarks).
-    std::size_t ReadCount() const { return reads_; }
+    std::size_t ReadCount() const { return reads_.load(); }
 
 private:
     // What the file's status said when it was last read; equal signatures mean the
@@ -49,8 +52,9 @@ private:
 
     static Signature SignatureOf(const std::string& path);
 
+    std::mutex mutex_;  // guards entries_; files are read outside it
     std::unordered_map<std::string, Entry> entries_;
-    std::size_t reads_ = 0;
+    std::atomic<std::size_t> reads_ = 0;
 };
 
 }  // namespace trovine

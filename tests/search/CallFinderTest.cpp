@@ -244,6 +244,47 @@ TEST(CallFinderErrorTest, UnreadableFileIsAnalysedAsEmpty) {
     EXPECT_THAT(TakePendingErrors(), HasSubstr("Cannot open file '" + gone + "'"));
 }
 
+// A global's files are searched ahead by workers; what they find, raise and report
+// counts only up to the file that declares it, in the order the files are listed
+// (newest first): here the declaration comes eleventh, after an unreadable file and
+// nine that only name it, and a file that does not lex comes after it.
+TEST(CallFinderErrorTest, GlobalFilesCountOnlyUpToTheDeclaringOne) {
+    for (const bool badBeforeDeclaration : {false, true}) {
+        SCOPED_TRACE(badBeforeDeclaration);
+        CallFixture fixture;
+        const SourceFile badFile{"bad.cpp", "#define N g_doc\nchar c = 'x\n"};
+        std::string bad;
+        if (!badBeforeDeclaration) {
+            bad = fixture.Add(badFile);
+        }
+        fixture.Add({"decl.cpp", "CDoc* g_doc;\n"});
+        if (badBeforeDeclaration) {
+            bad = fixture.Add(badFile);
+        }
+        for (int i = 0; i < 9; ++i) {
+            fixture.Add({"m" + std::to_string(i) + ".cpp", "#define M g_doc\n"});
+        }
+        const std::string gone = fixture.Add({"gone.cpp", "#define G g_doc\n"});
+        fixture.Add({"call.cpp", "void A() { g_doc->Update(); }\n"});
+        std::filesystem::remove(gone);
+        TakePendingErrors();
+        DatabaseClassFileLocator locator(fixture.database());
+        CallFinder finder(fixture.database(), locator);
+        Anything records;
+        if (badBeforeDeclaration) {
+            EXPECT_THROW(finder.findCalls(records, "Update"), MessageException);
+            EXPECT_EQ(finder.failedFile(), bad);
+        } else {
+            finder.findCalls(records, "Update");
+            EXPECT_THAT(fixture.DescribeAll(records),
+                        ElementsAre(HasSubstr("g_doc : 'CDoc* ' : CDoc")));
+        }
+        const std::string reports = TakePendingErrors();
+        EXPECT_THAT(reports, HasSubstr("Cannot open file '" + gone + "'"));
+        EXPECT_EQ(reports.find("Cannot open"), reports.rfind("Cannot open"));
+    }
+}
+
 // Hostile shapes: each search ends, without a crash, with the records given.
 struct RobustnessCase {
     const char* name;
