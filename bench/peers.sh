@@ -107,7 +107,7 @@ echo "Corpus: $(find "$corpus" -type f | wc -l) files, $(du -sm "$corpus" | cut 
 
 # Full index builds: trv against each indexer.
 trv_index="$trv $trv_db index --wildcards $wildcards $corpus"
-pair "full index" "<= 0.5" - "$trv_index" "mkid" "mkid -o $work/id/ID $corpus"
+pair "full index" "<= 0.25" - "$trv_index" "mkid" "mkid -o $work/id/ID $corpus"
 pair "full index" "-" - "$trv_index" "gtags -c" "$in_corpus gtags -c $work/gtags"
 pair "full index" "-" - "$trv_index" "ctags -R" "ctags -R -f $work/ctags/tags $corpus"
 pair "full index" "-" fresh_cscope "$trv_index" "cscope -b -q -R -k" \
@@ -121,16 +121,50 @@ pair "scan, one file touched" "<= 0.1" touch_one "$trv $trv_db scan" "global -u"
 
 # Queries.
 pair "words make_" "<= 1" - "$trv $trv_db words make_" "lid -r ^make_" "lid -f $work/id/ID -r ^make_"
-pair "files value_type" "<= 3" - "$trv $trv_db files value_type" "lid -w value_type" \
+pair "files value_type" "<= 1.5" - "$trv $trv_db files value_type" "lid -w value_type" \
     "lid -f $work/id/ID -w value_type"
 pair "files value_type" "<= 0.5" - "$trv $trv_db files value_type" "rg -lw value_type" \
     "rg -lw value_type $corpus"
-pair "items value_type" "<= 1" - "$trv $trv_db items value_type" "rg -nw value_type" \
+pair "items value_type" "<= 0.5" - "$trv $trv_db items value_type" "rg -nw value_type" \
     "rg -nw value_type $corpus"
 # The callers of a method: cscope lists the calls its parser saw when it built its index;
 # trv calls finds them at query time and works out each receiver's class.
 pair "calls push_back" "-" - "$trv $trv_db calls push_back" "cscope -d -L -3" \
     "$in_corpus cscope -d -f $work/cscope/cscope.out -L -3 push_back"
+pair "calls push_back" "<= 2" - "$trv $trv_db calls push_back" "trv items push_back" \
+    "$trv $trv_db items push_back"
+
+# One generated C file of 170 MB (2.5 million lines): functions that call each other
+# through pointers to structures, with comments and strings between them; every
+# hundredth function calls push_back, twelve times.
+big=$work/big
+mkdir -p "$big/src" "$big/trv" "$big/gtags"
+awk 'BEGIN {
+    for (f = 0; lines < 2500000; f++) {
+        printf "/* Function %d: forwards its record to the next stage of the pipeline. */\n", f
+        printf "static int stage_%d(struct record *rec, const char *label)\n{\n", f
+        printf "    int total = rec->count + %d;  /* running total of the stage */\n", f
+        for (i = 0; i < 12; i++) {
+            call = f % 100 == 0 ? "push_back" : "append_" i
+            printf "    total += rec->ops->%s(rec, \"stage %d step %d\", total);\n", call, f, i
+        }
+        printf "    return stage_%d(rec, label) + total;\n}\n\n", f + 1
+        lines += 19
+    }
+}' > "$big/src/big.c"
+echo "Generated: $(du -m "$big/src/big.c" | cut -f1) MiB, $(wc -l < "$big/src/big.c") lines"
+big_db="--db $big/trv/db"
+pair "big file: full index" "<= 0.5" - "$trv $big_db index --wildcards *.c $big/src" "gtags -c" \
+    "env -C $big/src gtags -c $big/gtags"
+pair "big file: items push_back" "<= 0.5 s" - "$trv $big_db items push_back" "rg -nw push_back" \
+    "rg -nw push_back $big/src"
+pair "big file: calls push_back" "<= 2" - "$trv $big_db calls push_back" "trv items push_back" \
+    "$trv $big_db items push_back"
+
+# The window's calls view of push_back on the Boost database (its model, without drawing).
+"$here/build/release/bench/item_list_bench" --benchmark_filter=CallsView 2>/dev/null \
+    | awk '/^BM_/ { print "Calls view push_back (window model): " $2 " " $3 " (goal <= 300 ms)" }' \
+    || echo "Calls view: build bench/item_list_bench to measure it."
 
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
 echo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <latch>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -561,16 +562,21 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
         workers_.emplace(std::max(1u, std::thread::hardware_concurrency()));
     }
     std::latch done(static_cast<std::ptrdiff_t>(jobs.size()));
-    for (const auto& [path, result] : jobs) {
-        workers_->Submit([path, result, &done] {
+    for (const auto& job : jobs) {
+        auto work = [path = job.first, result = job.second, &done] {
             try {
                 result->declarations = TopLevelDeclarations(*FileTextCache::Instance().Text(*path));
-            } catch (const MessageException& error) {
-                result->failure = error.text();
+            } catch (...) {
+                result->failure = std::current_exception();
             }
             result->reports = TakePendingErrors();
             done.count_down();
-        });
+        };
+        try {
+            workers_->Submit(work);
+        } catch (const std::system_error&) {
+            work();  // no thread to be had: here, then
+        }
     }
     done.wait();
 }
@@ -585,7 +591,7 @@ const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
         FileGlobals& found = prefetched.mapped();
         AppendPendingErrors(found.reports);
         if (found.failure) {
-            inFile(path, [&] { RaiseMessage(*found.failure); });
+            inFile(path, [&] { std::rethrow_exception(found.failure); });
         }
         globals = std::move(found.declarations);
     } else {

@@ -32,6 +32,7 @@
 // heuristics cannot resolve is "$$$NULL$$$" or "" in the record, never an error.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,11 +84,11 @@ private:
     struct Occurrence;
     // The first declared type of each name in a stretch of text.
     using Declarations = std::unordered_map<std::string, std::string>;
-    // A file's top-level declarations as a worker found them, with the message its
-    // analysis raised (if any) and the error reports made while it was read.
+    // A file's top-level declarations as a worker found them, with what its analysis
+    // raised (if anything) and the error reports made while it was read.
     struct FileGlobals {
         Declarations declarations;
-        std::optional<std::string> failure;
+        std::exception_ptr failure;
         std::string reports;
     };
     // The identifiers of the current function, read once as far as the calls need:
