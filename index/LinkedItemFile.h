@@ -48,7 +48,7 @@ public:
     static constexpr std::uint32_t kReadWindowItems = 128;
     // Window reads after which the blocks are mapped: a mapping costs more to set up and
     // to fault in than a few reads, and much less than many.
-    static constexpr std::uint32_t kWindowReadsBeforeMapping = 256;
+    static constexpr std::uint32_t kWindowReadsBeforeMapping = 4096;
     // Offsets of blocks and of the tables after them stay within 31 bits, which allows
     // 26214 blocks in a database that can be saved.
     static constexpr std::uint64_t kMaxOffset = 2147483647;
