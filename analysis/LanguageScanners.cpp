@@ -51,6 +51,9 @@ void LanguageScanner<L>::settle() {
         }
         if (kind == kStringLiteral || kind == kComment) {
             const Token& token = Stream::token();
+            if (!wanted_.empty() && token.bytes().find(wanted_) == std::string_view::npos) {
+                continue;  // no word of it can be the one wanted
+            }
             const ScannerContext context{Stream::contextStart(), Stream::contextEnd(),
                                          Stream::contextLine()};
             nested_.emplace(token.start, token.end, Stream::flags() & ~FlagCode, token.line,

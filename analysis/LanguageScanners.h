@@ -32,6 +32,7 @@ public:
     int line() const override;
     CategoryFlags flags() const override;
     void collectWords(WordSink& sink) override;
+    void passTextWithout(std::string_view word) override { wanted_ = word; }
 
 private:
     using Stream = TokenStream<L>;
@@ -42,6 +43,7 @@ private:
     void settle();
 
     std::optional<TextScanner> nested_;  // the words of the current literal or comment
+    std::string_view wanted_;            // the word of passTextWithout, "" for every word
 };
 
 using CppScanner = LanguageScanner<Language::Cpp>;

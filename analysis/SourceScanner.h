@@ -61,6 +61,11 @@ public:
         return {tokenStart(), static_cast<std::size_t>(tokenEnd() - tokenStart())};
     }
 
+    // For a caller that wants the words equal to word alone: from the next word on, a
+    // handler may pass over a string literal or comment that does not hold word's bytes
+    // without stopping at its words. The words equal to word stay the same.
+    virtual void passTextWithout(std::string_view /*word*/) {}
+
     // Hands sink every word from the current one to the end of the text, with its flags,
     // moving on as next() does: a tokenizer error is raised after the words before it
     // were handed over, and line() then tells where it happened.

@@ -141,18 +141,18 @@ big=$work/big
 mkdir -p "$big/src" "$big/trv" "$big/gtags"
 awk 'BEGIN {
     for (f = 0; lines < 2500000; f++) {
-        printf "/* Function %d: forwards its record to the next stage of the pipeline. */\n", f
+        printf "/* Function %d: forwards its record to the next stage of the pipeline and adds up the totals. */\n", f
         printf "static int stage_%d(struct record *rec, const char *label)\n{\n", f
         printf "    int total = rec->count + %d;  /* running total of the stage */\n", f
         for (i = 0; i < 12; i++) {
             call = f % 100 == 0 ? "push_back" : "append_" i
-            printf "    total += rec->ops->%s(rec, \"stage %d step %d\", total);\n", call, f, i
+            printf "    total += rec->ops->%s(rec, \"stage %d, step %d of the pipeline\", total);\n", call, f, i
         }
         printf "    return stage_%d(rec, label) + total;\n}\n\n", f + 1
         lines += 19
     }
 }' > "$big/src/big.c"
-echo "Generated: $(du -m "$big/src/big.c" | cut -f1) MiB, $(wc -l < "$big/src/big.c") lines"
+echo "Generated: $(($(stat -c %s "$big/src/big.c") / 1000000)) MB, $(wc -l < "$big/src/big.c") lines"
 big_db="--db $big/trv/db"
 pair "big file: full index" "<= 0.5" - "$trv $big_db index --wildcards *.c $big/src" "gtags -c" \
     "env -C $big/src gtags -c $big/gtags"

@@ -124,6 +124,7 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
     std::vector<Occurrence> items;
     try {
         const std::unique_ptr<SourceScanner> handler = handlers(path, text);
+        handler->passTextWithout(word);
         const char* textEnd = text.data() + text.size();
         for (; handler->hasToken(); handler->next()) {
             const CategoryFlags flags = handler->flags();

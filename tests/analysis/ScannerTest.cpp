@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,39 @@ TEST(ScannerTest, ResetWalksTheSameWordsAgain) {
         const std::vector<std::string> first = ListWords(*scanner);
         scanner->reset();
         EXPECT_EQ(ListWords(*scanner), first) << name;
+    }
+}
+
+// Passing the literals and comments that lack the wanted word keeps every occurrence of
+// that word, with its line, flags and context, and drops the other words inside them.
+TEST(ScannerTest, PassingTextWithoutTheWordKeepsItsOccurrences) {
+    const std::pair<const char*, std::string> kFiles[] = {
+        {"a.cpp",
+         "/* size of it */\nint f() {\n  // no match here\n  s = \"size\" \"other\";\n"
+         "  return size; /* sizes */\n}\n"},
+        {"A.java", "class A { /** size */ String s = \"x y\"; int size() { return 0; } }\n"},
+    };
+    for (const auto& [name, text] : kFiles) {
+        std::vector<std::string> expected;
+        for (const std::string& word : ListWords(name, text)) {
+            if (word.starts_with("size@")) {
+                expected.push_back(word);
+            }
+        }
+        const auto scanner = createScanner(name, text);
+        scanner->passTextWithout("size");
+        const std::vector<std::string> passed = ListWords(*scanner);
+        std::vector<std::string> occurrences;
+        for (const std::string& word : passed) {
+            if (word.starts_with("size@")) {
+                occurrences.push_back(word);
+            }
+        }
+        EXPECT_EQ(occurrences, expected) << name;
+        EXPECT_FALSE(std::any_of(passed.begin(), passed.end(), [](const std::string& word) {
+            return word.starts_with("other@") || word.starts_with("match@") ||
+                   word.starts_with("y@");
+        })) << name;
     }
 }
 
