@@ -90,6 +90,11 @@ public:
         ++classes;
         return calls_.locateClassDefinition(className);
     }
+    void Clear() {
+        findSeconds = 0;
+        locateSeconds = 0;
+        classes = 0;
+    }
     double findSeconds = 0;
     double locateSeconds = 0;
     int classes = 0;
@@ -107,10 +112,12 @@ private:
     DatabaseCallLookup calls_;
 };
 
-// The first request reads every file into the call finder's text cache; later ones
-// find them there. The counters split the time between findCalls and the receivers'
-// class lookups (per request, wall clock).
-void BM_CallsView(benchmark::State& state) {
+// The first request of a process reads every file into the call finder's text cache
+// and finds their top-level declarations; later ones, the files unchanged, find both
+// made (in the window, the next calls view). "first" must run first in its process;
+// "again" makes one untimed request before it measures. The counters split the time
+// between findCalls and the receivers' class lookups (per request, wall clock).
+void BM_CallsView(benchmark::State& state, bool again) {
     WordDatabase* database = Database();
     if (database == nullptr) {
         state.SkipWithError(("no database in " + DatabaseFolder()).c_str());
@@ -118,6 +125,10 @@ void BM_CallsView(benchmark::State& state) {
     }
     TimedCalls calls(*database);
     ItemListModel model(*database, createScanner, calls);
+    if (again) {
+        model.BuildCallsView("push_back");
+        calls.Clear();
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(model.BuildCallsView("push_back"));
     }
@@ -127,7 +138,8 @@ void BM_CallsView(benchmark::State& state) {
     state.counters["findCalls ms"] = calls.findSeconds * 1000 / requests;
     state.counters["locate ms"] = calls.locateSeconds * 1000 / requests;
 }
-BENCHMARK(BM_CallsView)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CallsView, first, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CallsView, again, true)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // 100 files with 10 occurrences each, half of them inside a context: Next steps once
 // round all 1,000.

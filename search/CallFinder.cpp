@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <latch>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -247,6 +248,42 @@ std::unordered_map<std::string, std::string> TopLevelDeclarations(const std::str
     return globals;
 }
 
+// The top-level declarations of the file texts analysed so far, each kept for as long as
+// its text is the one the FileTextCache gives for the path.
+class TopLevelDeclarationCache {
+public:
+    using Declarations = std::unordered_map<std::string, std::string>;
+
+    static TopLevelDeclarationCache& Instance() {
+        static TopLevelDeclarationCache cache;
+        return cache;
+    }
+
+    // The declarations of text, the text of path. Raises the tokenizer's errors.
+    std::shared_ptr<const Declarations> Of(const std::string& path,
+                                           const std::shared_ptr<const std::string>& text) {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = entries_.find(path);
+            if (found != entries_.end() && found->second.text.lock() == text) {
+                return found->second.declarations;
+            }
+        }
+        auto declarations = std::make_shared<const Declarations>(TopLevelDeclarations(*text));
+        const std::lock_guard lock(mutex_);
+        entries_[path] = Entry{text, declarations};
+        return declarations;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const std::string> text;
+        std::shared_ptr<const Declarations> declarations;
+    };
+    std::mutex mutex_;  // guards entries_; declarations are found outside it
+    std::unordered_map<std::string, Entry> entries_;
+};
+
 // The files a global lookup has the workers read at once: a few at first, since the
 // declaration is often in one of the first files, more while it is not found.
 constexpr std::size_t kFirstPrefetch = 4;
@@ -290,12 +327,12 @@ void SortCallRecords(Anything& records) {
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
     : database_(database), locator_(locator) {}
 
-const std::string& CallFinder::textOf(const std::string& path) {
+const std::shared_ptr<const std::string>& CallFinder::sharedTextOf(const std::string& path) {
     std::shared_ptr<const std::string>& text = texts_[path];
     if (!text) {
         text = FileTextCache::Instance().Text(path);
     }
-    return *text;
+    return text;
 }
 
 template <class Action>
@@ -565,7 +602,8 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     for (const auto& job : jobs) {
         auto work = [path = job.first, result = job.second, &done] {
             try {
-                result->declarations = TopLevelDeclarations(*FileTextCache::Instance().Text(*path));
+                result->declarations = TopLevelDeclarationCache::Instance().Of(
+                    *path, FileTextCache::Instance().Text(*path));
             } catch (...) {
                 result->failure = std::current_exception();
             }
@@ -584,9 +622,9 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
 // The first declaration at depth 0 of each name in the file, read once per request.
 const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
     if (const auto known = fileGlobals_.find(path); known != fileGlobals_.end()) {
-        return known->second;
+        return *known->second;
     }
-    Declarations globals;
+    std::shared_ptr<const Declarations> globals;
     if (auto prefetched = prefetched_.extract(path)) {
         FileGlobals& found = prefetched.mapped();
         AppendPendingErrors(found.reports);
@@ -595,9 +633,11 @@ const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
         }
         globals = std::move(found.declarations);
     } else {
-        inFile(path, [&] { globals = TopLevelDeclarations(textOf(path)); });
+        inFile(path, [&] {
+            globals = TopLevelDeclarationCache::Instance().Of(path, sharedTextOf(path));
+        });
     }
-    return fileGlobals_.emplace(path, std::move(globals)).first->second;
+    return *fileGlobals_.emplace(path, std::move(globals)).first->second;
 }
 
 ClassLocation CallFinder::locateClassDefinition(std::string_view className) {

@@ -7,7 +7,9 @@
 // one finder a file is read at most once. The files of a global name are read and
 // searched for their top-level declarations by worker threads, a few files ahead of
 // the one looked at; what they find, raise and report is taken in file order, as if
-// it happened there.
+// it happened there. A file's top-level declarations are kept, process-wide, with the
+// text they were found in, so a later request of the window finds them made while the
+// file is unchanged.
 //
 // A call record is an Anything array with the named slots, in this order:
 //   "file"              path of the file, as the database lists it
@@ -87,7 +89,7 @@ private:
     // A file's top-level declarations as a worker found them, with what its analysis
     // raised (if anything) and the error reports made while it was read.
     struct FileGlobals {
-        Declarations declarations;
+        std::shared_ptr<const Declarations> declarations;
         std::exception_ptr failure;
         std::string reports;
     };
@@ -99,7 +101,8 @@ private:
         std::unordered_map<std::string, std::pair<const char*, const char*>> first;
     };
 
-    const std::string& textOf(const std::string& path);
+    const std::string& textOf(const std::string& path) { return *sharedTextOf(path); }
+    const std::shared_ptr<const std::string>& sharedTextOf(const std::string& path);
     template <class Action>
     auto inFile(const std::string& path, Action action);
 
@@ -124,7 +127,7 @@ private:
     // What one request has learnt; the files do not change within it.
     LocalNames locals_;  // of the file findCalls is reading
     std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
-    std::unordered_map<std::string, Declarations> fileGlobals_;
+    std::unordered_map<std::string, std::shared_ptr<const Declarations>> fileGlobals_;
     std::unordered_map<std::string, FileGlobals> prefetched_;  // not looked at yet
     std::unordered_map<std::string, std::optional<std::string>> globalTypes_;
     std::string failedFile_;

@@ -345,6 +345,17 @@ TEST(CallFinderReadsTest, EachFileIsReadOncePerRequestAndAgainOnlyWhenChanged) {
     EXPECT_EQ(cache.ReadCount() - before, 3u);
 }
 
+// A global's declaration, kept from one request to the next, is found anew once its
+// file changed.
+TEST(CallFinderReadsTest, AChangedGlobalDeclarationIsSeenByTheNextRequest) {
+    CallFixture fixture(
+        {{"decl.cpp", "CDoc* g_doc;\n"}, {"call.cpp", "void A() { g_doc->Update(); }\n"}});
+    EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("'CDoc* ' : CDoc")));
+    EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("'CDoc* ' : CDoc")));
+    fixture.dir().Write("decl.cpp", "CMainView* g_doc;\n");
+    EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("'CMainView* ' : CMainView")));
+}
+
 struct LocateCase {
     const char* name;
     std::vector<SourceFile> files;
