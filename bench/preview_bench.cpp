@@ -1,8 +1,8 @@
 // One preview of a 2 MB source file, the part that is not drawing: loading it into a
-// PreviewDocument (read, encoding check, line-end conversion) and the selection of a
-// line near its end, as "Show in preview" does before the widget takes the text. Three
-// files: UTF-8 with LF line ends, the same with CRLF, and Latin-1 with CRLF (one byte
-// above 0x7F per line, so the text is converted). Also the save of a one-line edit in
+// PreviewDocument (read, encoding check, line-end conversion), as "Show in preview"
+// does before the widget takes the text. Three files: UTF-8 with LF line ends, the same
+// with CRLF, and Latin-1 with CRLF (one byte above 0x7F per line, so the text is
+// converted). Also the save of a one-line edit in
 // the CRLF file, which writes the whole file and flushes it to disk.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -58,7 +58,7 @@ void BM_Preview(benchmark::State& state, std::string_view lineEnd, bool latin1) 
     for (auto _ : state) {
         PreviewDocument document;
         document.Load(file.path());
-        benchmark::DoNotOptimize(LineSelectionOf(document.text(), 40'000));
+        benchmark::DoNotOptimize(document.text().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }

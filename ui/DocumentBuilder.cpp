@@ -13,6 +13,7 @@ std::unique_ptr<QTextDocument> MakePlainTextDocument(const QString& text, const 
     document->setDefaultTextOption(option);
     document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
     document->setPlainText(text);
+    document->setModified(false);  // setPlainText of a document (not of an editor) leaves it set
     return document;
 }
 
@@ -30,10 +31,11 @@ DocumentBuilder::~DocumentBuilder() {
     thread_.wait();
 }
 
-void DocumentBuilder::Start(const QString& text, const QFont& font, const QTextOption& option) {
+void DocumentBuilder::Start(std::string text, const QFont& font, const QTextOption& option) {
     const std::uint64_t request = ++request_;
-    QMetaObject::invokeMethod(
-        worker_.get(), [this, text, font, option, request] { Build(text, font, option, request); });
+    QMetaObject::invokeMethod(worker_.get(), [this, text = std::move(text), font, option, request] {
+        Build(text, font, option, request);
+    });
 }
 
 void DocumentBuilder::Cancel() {
@@ -42,12 +44,13 @@ void DocumentBuilder::Cancel() {
     built_.reset();
 }
 
-void DocumentBuilder::Build(const QString& text, const QFont& font, const QTextOption& option,
+void DocumentBuilder::Build(const std::string& text, const QFont& font, const QTextOption& option,
                             std::uint64_t request) {
     if (request != request_) {
         return;  // superseded while it waited
     }
-    std::unique_ptr<QTextDocument> document = MakePlainTextDocument(text, font, option);
+    std::unique_ptr<QTextDocument> document =
+        MakePlainTextDocument(QString::fromStdString(text), font, option);
     if (request != request_) {
         return;  // superseded while it was built: deleted here, on its own thread
     }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class QTextDocument;
 
@@ -37,8 +38,8 @@ public:
     DocumentBuilder(const DocumentBuilder&) = delete;
     DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
-    // Starts making MakePlainTextDocument(text, font, option).
-    void Start(const QString& text, const QFont& font, const QTextOption& option);
+    // Starts making MakePlainTextDocument of text (UTF-8), with font and option.
+    void Start(std::string text, const QFont& font, const QTextOption& option);
     // Drops the request in progress, if any.
     void Cancel();
     // The document of the last Start once it is built, else nullptr. With wait, waits
@@ -48,7 +49,7 @@ public:
     void Dispose(std::unique_ptr<QTextDocument> document);
 
 private:
-    void Build(const QString& text, const QFont& font, const QTextOption& option,
+    void Build(const std::string& text, const QFont& font, const QTextOption& option,
                std::uint64_t request);
     void WaitForQueuedJobs();
 

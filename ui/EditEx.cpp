@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace trovine {
 namespace {
@@ -17,17 +19,21 @@ constexpr uint8_t kFixedPitch = 0x01;
 // 3 µs a line), so the pane shows a part of it first.
 constexpr qsizetype kLongTextLines = 3000;
 // The part: enough lines above and below the line asked for to fill the tallest screen.
-constexpr qsizetype kPartLinesAbove = 150;
+constexpr int kPartLinesAbove = 150;
 constexpr qsizetype kPartLines = 400;
 
-// The position just after the count-th "\n" of text, from position from on; the text's
-// size when it has fewer.
-qsizetype SkipLines(const QString& text, qsizetype from, qsizetype count) {
-    for (; count > 0 && from < text.size(); --count) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        from = end < 0 ? text.size() : end + 1;
+// The byte after the count-th "\n" from p on, and how many "\n" were passed: fewer
+// than count when the text ends first (p is then end).
+std::pair<const char*, qsizetype> SkipLines(const char* p, const char* end, qsizetype count) {
+    qsizetype passed = 0;
+    for (; passed < count; ++passed) {
+        const void* lineEnd = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (lineEnd == nullptr) {
+            return {end, passed};
+        }
+        p = static_cast<const char*>(lineEnd) + 1;
     }
-    return from;
+    return {p, passed};
 }
 
 }  // namespace
@@ -69,27 +75,34 @@ CEditEx::CEditEx(QWidget* parent)
     connect(document(), &QTextDocument::contentsChanged, this, [this] { UpdateHighlights(true); });
 }
 
-void CEditEx::SetText(const QString& text, int line) {
+void CEditEx::SetText(const std::string& text, int line) {
     builder_.Cancel();
     const QFont font = document()->defaultFont();
     const QTextOption option = document()->defaultTextOption();
-    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
-    if (lines <= kLongTextLines) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (SkipLines(begin, end, kLongTextLines).second < kLongTextLines) {
         partial_ = false;
         lineOffset_ = positionOffset_ = 0;
-        Install(MakePlainTextDocument(text, font, option));
+        Install(MakePlainTextDocument(QString::fromStdString(text), font, option));
         setReadOnly(false);
         return;
     }
-    const qsizetype firstLine =
-        line >= 0 && line < lines ? std::max<qsizetype>(line - kPartLinesAbove, 0) : 0;
-    const qsizetype start = SkipLines(text, 0, firstLine);
+    // The lines from kPartLinesAbove above line on; from the first line when line is
+    // not in the text.
+    auto [partBegin, firstLine] = SkipLines(begin, end, std::max(line - kPartLinesAbove, 0));
+    if (line < 0 || (partBegin == end && firstLine < line)) {
+        partBegin = begin;
+        firstLine = 0;
+    }
+    const auto [partEnd, partLines] = SkipLines(partBegin, end, kPartLines);
     // The part ends before the line end of its last line: it has no empty line the text lacks.
-    const qsizetype end = std::max(start, SkipLines(text, start, kPartLines) - 1);
+    partReachesEnd_ = partLines < kPartLines;
+    const qsizetype size = partEnd - partBegin - (partReachesEnd_ ? 0 : 1);
     partial_ = true;
     lineOffset_ = static_cast<int>(firstLine);
-    positionOffset_ = static_cast<int>(start);
-    Install(MakePlainTextDocument(text.mid(start, end - start), font, option));
+    positionOffset_ = 0;  // known once the whole text is there
+    Install(MakePlainTextDocument(QString::fromUtf8(partBegin, size), font, option));
     setReadOnly(true);
     builder_.Start(text, font, option);
 }
@@ -117,6 +130,7 @@ void CEditEx::CompletePart(bool wait) {
         return;
     }
     // The whole text keeps the selection, the lines on screen, and a font set meanwhile.
+    positionOffset_ = whole->findBlockByNumber(lineOffset_).position();
     const QTextCursor part = textCursor();
     const int anchor = part.anchor() + positionOffset_;
     const int position = part.position() + positionOffset_;
@@ -150,14 +164,20 @@ bool CEditEx::event(QEvent* event) {
     return QPlainTextEdit::event(event);
 }
 
-void CEditEx::Select(std::int64_t start, std::int64_t end) {
-    const std::int64_t last = positionOffset_ + document()->characterCount() - 1;
-    if (partial_ && (start < positionOffset_ || end > last)) {
+void CEditEx::SelectLine(int line) {
+    // The part's last line lacks its line end, unless it is the text's last line.
+    const int partLines = document()->blockCount() - (partReachesEnd_ ? 0 : 1);
+    if (partial_ && (line < lineOffset_ || line - lineOffset_ >= partLines)) {
         WaitForWholeText();
     }
     QTextCursor cursor(document());
-    cursor.setPosition(static_cast<int>(start - positionOffset_));
-    cursor.setPosition(static_cast<int>(end - positionOffset_), QTextCursor::KeepAnchor);
+    if (const QTextBlock block = document()->findBlockByNumber(line - lineOffset_);
+        line >= 0 && block.isValid()) {
+        cursor.setPosition(block.position());
+        const QTextBlock next = block.next();
+        cursor.setPosition(next.isValid() ? next.position() : block.position() + block.length() - 1,
+                           QTextCursor::KeepAnchor);
+    }
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -5,8 +5,8 @@
 //
 // A long text shows at once: the pane first holds only the lines around the one asked
 // for, read-only, while a DocumentBuilder makes the whole document; the whole one then
-// takes their place with the same selection and the same lines on screen. Lines and
-// positions given to and taken from the pane always count in the whole text. Typing
+// takes their place with the same selection and the same lines on screen. Line numbers
+// given to and taken from the pane always count in the whole text. Typing
 // and the context menu wait for the whole text; the owner waits with WaitForWholeText
 // before it reads the text back.
 #pragma once
@@ -15,6 +15,7 @@
 #include <QTextBlock>
 
 #include <cstdint>
+#include <string>
 
 #include "ui/DocumentBuilder.h"
 
@@ -24,17 +25,19 @@ class CEditEx final : public QPlainTextEdit {
 public:
     explicit CEditEx(QWidget* parent = nullptr);
 
-    // Replaces the text (lines separated by "\n"), with an empty undo history. A long
-    // text shows the lines around the 0-based line at once and the rest shortly after.
-    void SetText(const QString& text, int line);
+    // Replaces the text (UTF-8, lines separated by "\n"), with an empty undo history. A
+    // long text shows the lines around the 0-based line at once and the rest shortly
+    // after.
+    void SetText(const std::string& text, int line);
     // True while the pane holds only part of a long text.
     bool IsPartial() const { return partial_; }
     // Puts the whole text into the pane, waiting for it if need be.
     void WaitForWholeText();
 
-    // Selects [start, end) of the text (character positions: UTF-16 code units, one per
-    // line end) and scrolls it into view.
-    void Select(std::int64_t start, std::int64_t end);
+    // Selects the 0-based line whole, from its start to the next line's (to the end of
+    // the text for the last line), and scrolls it into view; a line the text does not
+    // have puts the caret at the start.
+    void SelectLine(int line);
     // The 0-based line of a position of the pane's document (as QTextCursor gives it).
     int LineOf(int position) const;
 
@@ -66,8 +69,9 @@ private:
 
     QTextDocument* own_ = nullptr;  // the document shown, once SetText made one
     bool partial_ = false;
-    int lineOffset_ = 0;      // where the part begins in the whole text: its line
-    int positionOffset_ = 0;  // and its character position
+    bool partReachesEnd_ = false;  // the part's last line is the text's
+    int lineOffset_ = 0;           // where the part begins in the whole text: its line
+    int positionOffset_ = 0;       // and its character position
     DocumentBuilder builder_;
 
     QString word_;

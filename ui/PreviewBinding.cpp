@@ -65,12 +65,11 @@ void PreviewBinding::Load(const std::string& file, int line) {
     } restore;
     document_.Load(file);  // raises, leaving the pane as it was
     file_->setText(QString::fromStdString(file));
-    edit_->SetText(QString::fromStdString(document_.text()), line);
+    edit_->SetText(document_.text(), line);
 }
 
 void PreviewBinding::SelectLine(int line) {
-    const std::optional<LineSelection> selection = LineSelectionOf(document_.text(), line);
-    edit_->Select(selection ? selection->start : 0, selection ? selection->end : 0);
+    edit_->SelectLine(line);
     edit_->ScrollLines(PreviewScrollLines(line, edit_->FirstVisibleLine()));
 }
 

@@ -307,34 +307,6 @@ bool PreviewDocument::Save(std::string_view widgetText) {
     return true;
 }
 
-std::optional<LineSelection> LineSelectionOf(std::string_view text, int line) {
-    if (line < 0) {
-        return std::nullopt;
-    }
-    // Widget indexes count UTF-16 code units: one per UTF-8 lead byte, two for a
-    // four-byte character.
-    const auto units = [](std::string_view part) {
-        std::int64_t n = 0;
-        for (const char c : part) {
-            const auto byte = static_cast<unsigned char>(c);
-            n += !IsContinuation(byte) + (byte >= 0xF0);
-        }
-        return n;
-    };
-    std::size_t start = 0;
-    for (int i = 0; i < line; ++i) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        start = end + 1;
-    }
-    const std::size_t next = text.find('\n', start);
-    const std::size_t stop = next == std::string_view::npos ? text.size() : next + 1;
-    const std::int64_t begin = units(text.substr(0, start));
-    return LineSelection{begin, begin + units(text.substr(start, stop - start))};
-}
-
 int PreviewScrollLines(int line, int firstVisibleLine) {
     return line - firstVisibleLine - 12;
 }

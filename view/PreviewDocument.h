@@ -23,12 +23,10 @@
 // editor, and hand back its text as UTF-8 with "\n" between lines. Take that text from
 // the document's raw text with each paragraph separator (U+2029) turned into "\n"
 // (QTextDocument::toRawText): toPlainText() would turn a no-break space (a Latin-1
-// byte A0) into a blank. Selections are in the widget's character indexes (UTF-16 code
-// units, one per line end), as LineSelectionOf gives them.
+// byte A0) into a blank.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,17 +88,6 @@ private:
     std::uint32_t modificationTime_ = 0;
     bool loaded_ = false;
 };
-
-// The whole-line selection of "Show in preview": from the start of the 0-based line to
-// the start of the next line (the end of the text for the last line), in the widget's
-// character indexes. None when the line does not exist (a negative line, or one past
-// the last).
-struct LineSelection {
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-    bool operator==(const LineSelection&) const = default;
-};
-std::optional<LineSelection> LineSelectionOf(std::string_view text, int line);
 
 // The vertical scroll, in lines, that puts line 12 lines below the top of the pane
 // when the text allows (the widget clamps it): line - firstVisibleLine - 12.

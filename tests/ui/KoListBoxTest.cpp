@@ -94,18 +94,64 @@ private slots:
         preview.SetText(text.text, 15'000);
         QVERIFY(preview.IsPartial());
         QVERIFY(preview.isReadOnly());
+        QVERIFY(!preview.document()->isModified());
         QVERIFY(preview.document()->blockCount() < 1'000);
-        preview.Select(text.Start(15'000), text.Start(15'001));
+        preview.SelectLine(15'000);
         preview.ScrollLines(15'000 - 12 - preview.FirstVisibleLine());
         QCOMPARE(SelectedLine(preview), QString("line 15000"));
         QCOMPARE(preview.FirstVisibleLine(), 15'000 - 12);
 
         QTRY_VERIFY(!preview.IsPartial());
-        QCOMPARE(preview.toPlainText(), text.text);
+        QCOMPARE(preview.toPlainText(), QString::fromStdString(text.text));
         QCOMPARE(SelectedLine(preview), QString("line 15000"));
         QCOMPARE(preview.FirstVisibleLine(), 15'000 - 12);
         QCOMPARE(preview.tabStopDistance(), tabStop);
         QVERIFY(!preview.isReadOnly());
+        QVERIFY(!preview.document()->isModified());  // nothing to offer to save
+    }
+
+    // "Show in preview" selects a line whole, its line end included; in a long text also
+    // while only a part is shown, and at the text's end.
+    void aLineIsSelectedWhole() {
+        struct Case {
+            std::string text;
+            int line;
+            int start;
+            int end;  // 0, 0: the caret at the start
+        };
+        const Case cases[] = {
+            {"ab\ncd\n", 0, 0, 3},
+            {"ab\ncd\n", 1, 3, 6},
+            {"ab\ncd\n", 2, 6, 6},  // the empty line after the last line end
+            {"ab\ncd\n", 3, 0, 0},
+            {"ab\ncd\n", -1, 0, 0},
+            {"ab\ncd", 1, 3, 5},  // the last line runs to the end
+            {"", 0, 0, 0},
+            // "é" is one character, the clef (four UTF-8 bytes) two.
+            {"\xC3\xA9\n\xF0\x9D\x84\x9Ex\nz", 1, 2, 6},
+            {"\xC3\xA9\n\xF0\x9D\x84\x9Ex\nz", 2, 6, 7},
+        };
+        for (const Case& c : cases) {
+            CEditEx preview;
+            preview.SetText(c.text, c.line);
+            QVERIFY(!preview.document()->isModified());
+            preview.SelectLine(c.line);
+            QCOMPARE(preview.textCursor().selectionStart(), c.start);
+            QCOMPARE(preview.textCursor().selectionEnd(), c.end);
+        }
+        const std::string longText = NumberedText(20'000).text + "tail";
+        CEditEx preview;
+        preview.SetText(longText, 20'000);
+        preview.SelectLine(20'000);
+        QVERIFY(preview.IsPartial());
+        QCOMPARE(preview.textCursor().selectedText(), QString("tail"));
+        preview.WaitForWholeText();
+        QCOMPARE(preview.textCursor().selectedText(), QString("tail"));
+        QCOMPARE(preview.textCursor().selectionEnd(), static_cast<int>(longText.size()));
+        preview.SetText(longText, 30'000);  // past the end: the part of the first lines
+        preview.SelectLine(30'000);
+        QCOMPARE(preview.textCursor().position(), 0);
+        QCOMPARE(preview.textCursor().hasSelection(), false);
     }
 
     // Typing, and selecting outside the part, wait for the whole text and act on it.
@@ -114,15 +160,15 @@ private slots:
         {
             CEditEx preview;
             preview.SetText(text.text, 15'000);
-            preview.Select(text.Start(15'000), text.Start(15'000) + 4);
+            preview.SelectLine(15'000);
             QTest::keyClick(&preview, Qt::Key_X);
             QVERIFY(!preview.IsPartial());
-            QCOMPARE(preview.document()->findBlockByNumber(15'000).text(), QString("x 15000"));
+            QCOMPARE(preview.document()->findBlockByNumber(15'000).text(), QString("xline 15001"));
             QVERIFY(preview.document()->isModified());
         }
         CEditEx preview;
         preview.SetText(text.text, 15'000);
-        preview.Select(text.Start(10), text.Start(11));
+        preview.SelectLine(10);
         QVERIFY(!preview.IsPartial());
         QCOMPARE(SelectedLine(preview), QString("line 10"));
         QCOMPARE(preview.LineOf(preview.textCursor().selectionStart()), 10);
@@ -139,7 +185,7 @@ private slots:
         QCOMPARE(preview.document()->blockCount(), 20'000 + 1);
 
         preview.SetText(first.text, 100);
-        preview.SetText(QStringLiteral("short"), 0);
+        preview.SetText("short", 0);
         QVERIFY(!preview.IsPartial());
         QTest::qWait(300);  // time for the long one to be made and dropped
         QCOMPARE(preview.toPlainText(), QString("short"));
@@ -154,13 +200,10 @@ private:
     struct NumberedText {
         explicit NumberedText(int count) {
             for (int line = 0; line < count; ++line) {
-                starts.push_back(text.size());
-                text += QStringLiteral("line %1\n").arg(line);
+                text += "line " + std::to_string(line) + "\n";
             }
         }
-        std::int64_t Start(int line) const { return starts[static_cast<std::size_t>(line)]; }
-        QString text;
-        std::vector<qsizetype> starts;
+        std::string text;
     };
 
     static QString SelectedLine(const CEditEx& preview) {

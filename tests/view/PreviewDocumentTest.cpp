@@ -309,29 +309,5 @@ TEST(PreviewDocumentTest, AKilledSaveLeavesTheOldOrTheNewContent) {
     }
 }
 
-struct SelectionCase {
-    std::string text;
-    int line;
-    std::optional<LineSelection> selection;
-};
-
-TEST(LineSelectionTest, SelectsTheWholeLineInWidgetIndexes) {
-    const SelectionCase cases[] = {
-        {"ab\ncd\n", 0, LineSelection{0, 3}},
-        {"ab\ncd\n", 1, LineSelection{3, 6}},
-        {"ab\ncd\n", 2, LineSelection{6, 6}},  // the empty line after the last line end
-        {"ab\ncd\n", 3, std::nullopt},
-        {"ab\ncd\n", -1, std::nullopt},
-        {"ab\ncd", 1, LineSelection{3, 5}},  // the last line runs to the end
-        {"", 0, LineSelection{0, 0}},
-        // "é" is one code unit, the clef (four UTF-8 bytes) two.
-        {"\xC3\xA9\n\xF0\x9D\x84\x9Ex\nz", 1, LineSelection{2, 6}},
-        {"\xC3\xA9\n\xF0\x9D\x84\x9Ex\nz", 2, LineSelection{6, 7}},
-    };
-    for (const SelectionCase& c : cases) {
-        EXPECT_EQ(LineSelectionOf(c.text, c.line), c.selection) << c.text << " line " << c.line;
-    }
-}
-
 }  // namespace
 }  // namespace trovine
