@@ -83,7 +83,7 @@ void CEditEx::SetText(const std::string& text, int line) {
     const char* end = begin + text.size();
     if (SkipLines(begin, end, kLongTextLines).second < kLongTextLines) {
         partial_ = false;
-        lineOffset_ = positionOffset_ = 0;
+        lineOffset_ = 0;
         Install(MakePlainTextDocument(QString::fromStdString(text), font, option));
         setReadOnly(false);
         return;
@@ -101,7 +101,6 @@ void CEditEx::SetText(const std::string& text, int line) {
     const qsizetype size = partEnd - partBegin - (partReachesEnd_ ? 0 : 1);
     partial_ = true;
     lineOffset_ = static_cast<int>(firstLine);
-    positionOffset_ = 0;  // known once the whole text is there
     Install(MakePlainTextDocument(QString::fromUtf8(partBegin, size), font, option));
     setReadOnly(true);
     builder_.Start(text, font, option);
@@ -130,16 +129,16 @@ void CEditEx::CompletePart(bool wait) {
         return;
     }
     // The whole text keeps the selection, the lines on screen, and a font set meanwhile.
-    positionOffset_ = whole->findBlockByNumber(lineOffset_).position();
+    const int partStart = whole->findBlockByNumber(lineOffset_).position();
     const QTextCursor part = textCursor();
-    const int anchor = part.anchor() + positionOffset_;
-    const int position = part.position() + positionOffset_;
+    const int anchor = part.anchor() + partStart;
+    const int position = part.position() + partStart;
     const int firstLine = FirstVisibleLine();
     const int across = horizontalScrollBar()->value();
     whole->setDefaultFont(document()->defaultFont());
     whole->setDefaultTextOption(document()->defaultTextOption());
     partial_ = false;
-    lineOffset_ = positionOffset_ = 0;
+    lineOffset_ = 0;
     Install(std::move(whole));
     setReadOnly(false);
     QTextCursor cursor(document());

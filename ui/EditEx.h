@@ -6,9 +6,9 @@
 // A long text shows at once: the pane first holds only the lines around the one asked
 // for, read-only, while a DocumentBuilder makes the whole document; the whole one then
 // takes their place with the same selection and the same lines on screen. Line numbers
-// given to and taken from the pane always count in the whole text. Typing
-// and the context menu wait for the whole text; the owner waits with WaitForWholeText
-// before it reads the text back.
+// given to and taken from the pane always count in the whole text. Typing and the
+// context menu wait for the whole text; the owner waits with WaitForWholeText before
+// it reads the text back.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -70,8 +70,7 @@ private:
     QTextDocument* own_ = nullptr;  // the document shown, once SetText made one
     bool partial_ = false;
     bool partReachesEnd_ = false;  // the part's last line is the text's
-    int lineOffset_ = 0;           // where the part begins in the whole text: its line
-    int positionOffset_ = 0;       // and its character position
+    int lineOffset_ = 0;           // the whole text's line on which the part begins
     DocumentBuilder builder_;
 
     QString word_;
