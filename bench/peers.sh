@@ -163,7 +163,8 @@ pair "big file: calls push_back" "<= 2" - "$trv $big_db calls push_back" "trv it
 
 # The window's calls view of push_back on the Boost database (its model, without drawing).
 "$here/build/release/bench/item_list_bench" --benchmark_filter=CallsView 2>/dev/null \
-    | awk '/^BM_/ { print "Calls view push_back (window model): " $2 " " $3 " (goal <= 300 ms)" }' \
+    | awk '/^BM_/ { split($1, name, "/"); print "Calls view push_back (window model), " name[2] \
+                    " request: " $2 " " $3 " (goal <= 300 ms)" }' \
     || echo "Calls view: build bench/item_list_bench to measure it."
 
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
