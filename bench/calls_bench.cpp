@@ -6,7 +6,6 @@
 // cache and is reported as the counter "first request ms"; the timed iterations are
 // later requests, which find the texts cached. Skips when the headers are not installed.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,10 +14,10 @@
 #include <map>
 #include <string>
 
-#include "Utils/FileUtil.h"
 #include "Utils/Message.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/LanguageScanners.h"
+#include "bench/ScratchFolder.h"
 #include "index/WordIndex.h"
 #include "search/CallFinder.h"
 
@@ -33,12 +32,7 @@ constexpr const char* kCorpusRoot = "/usr/include/boost";
 class CorpusDatabase {
 public:
     CorpusDatabase() {
-        std::string folder = TempDirectory() + "trovine-calls-bench-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr) {
-            return;
-        }
-        folder_ = folder;
-        database_ = WordIndex::Open(folder_ + "/db/");
+        database_ = WordIndex::Open(folder_.path() + "/db/");
         std::error_code error;
         for (fs::recursive_directory_iterator it(kCorpusRoot, error), end; !error && it != end;
              it.increment(error)) {
@@ -47,13 +41,6 @@ public:
             }
         }
         database_->Save();
-    }
-    ~CorpusDatabase() {
-        database_.reset();
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
-        }
     }
     CorpusDatabase(const CorpusDatabase&) = delete;
     CorpusDatabase& operator=(const CorpusDatabase&) = delete;
@@ -81,8 +68,8 @@ private:
         ++files_;
     }
 
-    std::string folder_;
-    std::unique_ptr<WordIndex> database_;
+    const bench::ScratchFolder folder_{"trovine-calls-bench"};
+    std::unique_ptr<WordIndex> database_;  // closed before its folder goes
     std::size_t files_ = 0;
 };
 

@@ -2,32 +2,22 @@
 // on a large word list, and listing a word with many items.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/ScratchFolder.h"
 #include "index/WordIndex.h"
 
 namespace trovine {
 namespace {
 
-class ScratchFolder {
+// A database folder inside a scratch folder.
+class ScratchDatabase {
 public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "trovine-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern + "/db/";
-    }
-    ~ScratchFolder() {
-        std::filesystem::remove_all(std::filesystem::path(path_).parent_path().parent_path());
-    }
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    const bench::ScratchFolder folder_{"trovine-bench"};
+    const std::string path_ = folder_.path() + "/db/";
 };
 
 std::string WordName(std::uint32_t n) {
@@ -53,7 +43,7 @@ void BM_AddItemsAndSave(benchmark::State& state) {
         words.push_back(WordName(w));
     }
     for (auto _ : state) {
-        ScratchFolder folder;
+        ScratchDatabase folder;
         auto db = WordIndex::Open(folder.path());
         for (std::uint32_t f = 0; f < kFiles; ++f) {
             const std::uint16_t file = db->RegisterFile("src/file" + std::to_string(f) + ".cpp");
@@ -74,7 +64,7 @@ BENCHMARK(BM_AddItemsAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 
 // StartWordEnumeration with a prefix plus 100 NextWord on a word list of 1,000,000 words.
 void BM_PrefixEnumeration(benchmark::State& state) {
-    ScratchFolder folder;
+    ScratchDatabase folder;
     SaveMillionWordDatabase(folder.path());
     auto db = WordIndex::Open(folder.path());
     std::uint32_t n = 0;
@@ -91,7 +81,7 @@ BENCHMARK(BM_PrefixEnumeration)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // ListItems of a word with 20,000 items (one per file).
 void BM_ListItems(benchmark::State& state) {
-    ScratchFolder folder;
+    ScratchDatabase folder;
     {
         auto db = WordIndex::Open(folder.path());
         for (std::uint32_t f = 0; f < 20000; ++f) {
@@ -110,7 +100,7 @@ BENCHMARK(BM_ListItems)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // Opening a saved database of 1,000,000 words (the cost every query pays).
 void BM_OpenDatabase(benchmark::State& state) {
-    ScratchFolder folder;
+    ScratchDatabase folder;
     SaveMillionWordDatabase(folder.path());
     for (auto _ : state) {
         auto db = WordIndex::Open(folder.path());

@@ -126,7 +126,7 @@ void BM_CallsView(benchmark::State& state, bool again) {
     TimedCalls calls(*database);
     ItemListModel model(*database, createScanner, calls);
     if (again) {
-        model.BuildCallsView("push_back");
+        benchmark::DoNotOptimize(model.BuildCallsView("push_back"));
         calls.Clear();
     }
     for (auto _ : state) {

@@ -5,13 +5,11 @@
 // converted). Also the save of a one-line edit in
 // the CRLF file, which writes the whole file and flushes it to disk.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "Utils/FileUtil.h"
+#include "bench/ScratchFolder.h"
 #include "view/PreviewDocument.h"
 
 namespace trovine {
@@ -34,23 +32,14 @@ std::string SourceText(std::string_view lineEnd, bool latin1) {
 // A file in a temporary folder, removed when the benchmark ends.
 class BenchFile {
 public:
-    explicit BenchFile(const std::string& bytes) {
-        std::string folder = TempDirectory() + "trovine-preview-bench-XXXXXX";
-        if (::mkdtemp(folder.data()) != nullptr) {
-            folder_ = folder;
-            path_ = folder + "/file.cpp";
-            std::ofstream(path_, std::ios::binary) << bytes;
-        }
-    }
-    ~BenchFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+    explicit BenchFile(const std::string& bytes) : path_(folder_.path() + "/file.cpp") {
+        std::ofstream(path_, std::ios::binary) << bytes;
     }
     const std::string& path() const { return path_; }
 
 private:
-    std::string folder_;
-    std::string path_;
+    const bench::ScratchFolder folder_{"trovine-preview-bench"};
+    const std::string path_;
 };
 
 void BM_Preview(benchmark::State& state, std::string_view lineEnd, bool latin1) {

@@ -4,7 +4,6 @@
 // whole text has replaced the lines shown first (the pane builds it in the background),
 // and a step to another line of the file already shown.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,11 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "Utils/FileUtil.h"
+#include "bench/ScratchFolder.h"
 #include "ui/EditEx.h"
 #include "ui/PreviewBinding.h"
 #include "ui/WidgetLayoutTarget.h"
@@ -31,27 +29,18 @@ constexpr int kLine = 40'000;
 class BenchFiles {
 public:
     BenchFiles() {
-        std::string folder = TempDirectory() + "trovine-preview-pane-bench-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr) {
-            return;
-        }
-        folder_ = folder;
         std::string text;
         for (int i = 0; text.size() < kFileSize; ++i) {
             text += "    result += compute_value(items[" + std::to_string(i) + "], offset);\n";
         }
         for (const char* name : {"/a.cpp", "/b.cpp"}) {
-            std::ofstream(folder_ + name, std::ios::binary) << text;
+            std::ofstream(folder_.path() + name, std::ios::binary) << text;
         }
     }
-    ~BenchFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string Path(int i) const { return folder_ + (i % 2 == 0 ? "/a.cpp" : "/b.cpp"); }
+    std::string Path(int i) const { return folder_.path() + (i % 2 == 0 ? "/a.cpp" : "/b.cpp"); }
 
 private:
-    std::string folder_;
+    const bench::ScratchFolder folder_{"trovine-preview-pane-bench"};
 };
 
 // The controls the preview binding works on, as the main window names them.

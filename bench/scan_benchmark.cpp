@@ -5,12 +5,12 @@
 // cache after the first run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "analysis/LanguageScanners.h"
+#include "bench/ScratchFolder.h"
 #include "index/WordIndex.h"
 #include "scan/DirectoryWalker.h"
 #include "scan/ScanDriver.h"
@@ -27,14 +27,10 @@ constexpr int kFolders = 40;
 class Corpus {
 public:
     Corpus() {
-        std::string pattern = (fs::temp_directory_path() / "trovine-scan-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
         unsigned seed = 1;
         for (int f = 0; f < kFiles; ++f) {
-            const fs::path folder = fs::path(root_) / "src" / ("d" + std::to_string(f % kFolders));
+            const fs::path folder =
+                fs::path(folder_.path()) / "src" / ("d" + std::to_string(f % kFolders));
             fs::create_directories(folder);
             std::ofstream out(folder / ("f" + std::to_string(f) + ".cpp"));
             out << "// File " << f << ": generated for the scan benchmark\n#include <vector>\n";
@@ -46,12 +42,13 @@ public:
             }
         }
     }
-    ~Corpus() { fs::remove_all(root_); }
-    std::string Source() const { return root_ + "/src"; }
-    std::string Database(const std::string& name) const { return root_ + "/" + name + "/"; }
+    std::string Source() const { return folder_.path() + "/src"; }
+    std::string Database(const std::string& name) const {
+        return folder_.path() + "/" + name + "/";
+    }
 
 private:
-    std::string root_;
+    const bench::ScratchFolder folder_{"trovine-scan-bench"};
 };
 
 const Corpus& SharedCorpus() {

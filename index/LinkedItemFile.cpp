@@ -131,11 +131,6 @@ Item LinkedItemFile::At(std::uint32_t n) {
 
 const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
     const std::uint32_t block = n / kItemsPerBlock;
-    if (windowReads_ == kWindowReadsBeforeMapping) {
-        ++windowReads_;  // one try
-        mappedBlocks_ = blockCount_;
-        mapped_ = file_.MapRegion(kHeaderSize, std::size_t{mappedBlocks_} * kBlockSize);
-    }
     if (mapped_ && block < mappedBlocks_) {
         // Blocks lie back to back after the header: item n is at kHeaderSize + n * kItemSize.
         return reinterpret_cast<const unsigned char*>(mapped_->Bytes().data()) +
@@ -150,7 +145,10 @@ const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
                    window_.data(), std::size_t{n - first + 1} * kItemSize);
         windowFirst_ = first;
         windowCount_ = n - first + 1;
-        windowReads_ += windowReads_ < kWindowReadsBeforeMapping ? 1 : 0;
+        if (++windowReads_ == kWindowReadsBeforeMapping) {  // one try
+            mappedBlocks_ = blockCount_;
+            mapped_ = file_.MapRegion(kHeaderSize, std::size_t{mappedBlocks_} * kBlockSize);
+        }
     }
     return window_.data() + std::size_t{n - windowFirst_} * kItemSize;
 }

@@ -327,12 +327,12 @@ void SortCallRecords(Anything& records) {
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
     : database_(database), locator_(locator) {}
 
-const std::shared_ptr<const std::string>& CallFinder::sharedTextOf(const std::string& path) {
+const std::string& CallFinder::textOf(const std::string& path) {
     std::shared_ptr<const std::string>& text = texts_[path];
     if (!text) {
         text = FileTextCache::Instance().Text(path);
     }
-    return text;
+    return *text;
 }
 
 template <class Action>
@@ -619,25 +619,19 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     done.wait();
 }
 
-// The first declaration at depth 0 of each name in the file, read once per request.
+// The first declaration at depth 0 of each name in the file, read once per request: what
+// the workers found, with its reports and failure taken here.
 const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
     if (const auto known = fileGlobals_.find(path); known != fileGlobals_.end()) {
         return *known->second;
     }
-    std::shared_ptr<const Declarations> globals;
-    if (auto prefetched = prefetched_.extract(path)) {
-        FileGlobals& found = prefetched.mapped();
-        AppendPendingErrors(found.reports);
-        if (found.failure) {
-            inFile(path, [&] { std::rethrow_exception(found.failure); });
-        }
-        globals = std::move(found.declarations);
-    } else {
-        inFile(path, [&] {
-            globals = TopLevelDeclarationCache::Instance().Of(path, sharedTextOf(path));
-        });
+    auto prefetched = prefetched_.extract(path);
+    FileGlobals& found = prefetched.mapped();
+    AppendPendingErrors(found.reports);
+    if (found.failure) {
+        inFile(path, [&] { std::rethrow_exception(found.failure); });
     }
-    return *fileGlobals_.emplace(path, std::move(globals)).first->second;
+    return *fileGlobals_.emplace(path, std::move(found.declarations)).first->second;
 }
 
 ClassLocation CallFinder::locateClassDefinition(std::string_view className) {

@@ -101,8 +101,7 @@ private:
         std::unordered_map<std::string, std::pair<const char*, const char*>> first;
     };
 
-    const std::string& textOf(const std::string& path) { return *sharedTextOf(path); }
-    const std::shared_ptr<const std::string>& sharedTextOf(const std::string& path);
+    const std::string& textOf(const std::string& path);
     template <class Action>
     auto inFile(const std::string& path, Action action);
 
@@ -117,6 +116,7 @@ private:
                                             const std::string& member);
     std::optional<std::string> globalTypeOf(const std::string& name);
     const Declarations* classMembers(const std::string& className);
+    // REQUIRES: prefetchGlobals was given path.
     const Declarations& globalsOf(const std::string& path);
     // Has the workers find the globals of files[from, to) not known yet, and waits.
     void prefetchGlobals(const std::vector<std::string>& files, std::size_t from, std::size_t to);
