@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/ByteClasses.h"
+
 namespace trovine {
 
 namespace {
@@ -25,7 +27,80 @@ bool IsStatementKeyword(std::string_view word) {
     return std::find(kKeywords.begin(), kKeywords.end(), word) != kKeywords.end();
 }
 
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool IsBlankByte(char c) {
+    return bytes::Is(c, bytes::kBlank);
+}
+
+// A line continuation right after an identifier byte: an identifier's bytes may then lie
+// on two lines.
+bool MaySplitIdentifier(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;
+         at = text.find('\\', at + 1)) {
+        if (at > 0 && bytes::IsIdentChar(text[at - 1]) && at + 1 < text.size() &&
+            IsLineEnd(text[at + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the token before the identifier at `at` may end a type ("*", "&" or an
+// identifier) or the bytes do not tell. Within the name's line the last byte before it
+// ends the token before it, or a block comment ("*" "/"), or a literal; a line that
+// was passed going back is trusted only without "/" (a comment) and "\\" (a
+// continuation).
+bool MayFollowType(std::string_view text, std::size_t at) {
+    std::size_t p = at;
+    while (p > 0) {
+        const char c = text[p - 1];
+        if (IsBlankByte(c)) {
+            --p;
+            continue;
+        }
+        if (IsLineEnd(c)) {
+            --p;
+            const std::size_t lineEnd = p;
+            while (p > 0 && !IsLineEnd(text[p - 1])) {
+                --p;
+            }
+            const std::string_view line = text.substr(p, lineEnd - p);
+            if (line.find_first_of("/\\") != std::string_view::npos) {
+                return true;
+            }
+            p = lineEnd;
+            continue;
+        }
+        return bytes::IsIdentChar(c) || c == '*' || c == '&' ||
+               (c == '/' && p >= 2 && (text[p - 2] == '*' || IsLineEnd(text[p - 2])));
+    }
+    return false;  // nothing before the name: no type
+}
+
 }  // namespace
+
+bool MayDeclare(std::string_view text, std::string_view name) {
+    if (name.empty() || text.find('\x01') != std::string_view::npos || MaySplitIdentifier(text)) {
+        return true;
+    }
+    for (std::size_t at = text.find(name); at != std::string_view::npos;
+         at = text.find(name, at + 1)) {
+        const std::size_t after = at + name.size();
+        // A byte of an identifier next to the bytes: a longer identifier, or a name that
+        // follows a number (no type either).
+        if ((after < text.size() && bytes::IsIdentChar(text[after])) ||
+            (at > 0 && bytes::IsIdentChar(text[at - 1]))) {
+            continue;
+        }
+        if (MayFollowType(text, at)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::optional<std::string> TypeNameOf(const char* begin, const char* end) {
     enum class Expect { kName, kPointerOrEnd, kEnd };

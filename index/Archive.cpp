@@ -79,44 +79,6 @@ void ArchiveReader::RequireRoomFor(std::uint64_t count, std::size_t itemSize) co
     }
 }
 
-const unsigned char* ArchiveReader::Take(std::size_t size) {
-    if (size > Remaining()) {
-        RaiseDamaged("its tables end before their last entry");
-    }
-    const auto* start = reinterpret_cast<const unsigned char*>(bytes_.data()) + position_;
-    position_ += size;
-    return start;
-}
-
-std::uint8_t ArchiveReader::Byte() {
-    return *Take(1);
-}
-
-std::uint16_t ArchiveReader::Word() {
-    const unsigned char* p = Take(2);
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t ArchiveReader::Dword() {
-    const unsigned char* p = Take(4);
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::string_view ArchiveReader::String() {
-    std::uint32_t length = Byte();
-    if (length == 0xFF) {
-        length = Word();
-        if (length == 0xFFFF) {
-            length = Dword();
-        } else if (length == 0xFFFE) {
-            RaiseDamaged("a string has an unknown length form");
-        }
-    }
-    const unsigned char* start = Take(length);
-    return std::string_view(reinterpret_cast<const char*>(start), length);
-}
-
 std::uint32_t ArchiveReader::Count() {
     const std::uint32_t count = Word();
     return count == 0xFFFF ? Dword() : count;

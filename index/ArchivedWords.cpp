@@ -43,29 +43,39 @@ std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
 }
 
 void ArchivedWords::Check() {
-    CheckOn(nullptr);
+    if (checked_) {
+        return;
+    }
+    ArchiveReader in(records_, path_);
+    std::string_view word;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        ReadNextInOrder(in, i, word);
+    }
+    checked_ = true;
+    Locate();
 }
 
-void ArchivedWords::CheckOn(const std::string_view* until) const {
-    const std::string_view rest = records_.substr(checkedSize_);
-    ArchiveReader in(rest, path_);
-    std::string_view current = checkedRecords_ > 0 ? WordAt(lastChecked_) : std::string_view();
-    while (checkedRecords_ < count_) {
-        const auto offset = static_cast<std::uint32_t>(checkedSize_);
-        ReadNextInOrder(in, checkedRecords_, current);
-        if (checkedRecords_ % kStride == 0) {
-            sampled_.push_back(offset);
-        }
-        lastChecked_ = offset;
-        ++checkedRecords_;
-        checkedSize_ = records_.size() - in.Remaining();
-        if (until != nullptr && CompareWords(current, *until) >= 0) {
-            return;
-        }
+void ArchivedWords::Locate() const {
+    if (located_) {
+        return;
     }
+    ArchiveReader in(records_, path_);
+    std::vector<std::uint32_t> sampled;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        if (i % kStride == 0) {
+            sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
+        }
+        in.String();
+        in.Dword();  // the newest item and the flags, checked when the record is read
+        in.Dword();
+    }
+    sampled_ = std::move(sampled);
+    size_ = records_.size() - in.Remaining();
+    located_ = true;
 }
 
 ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
+    Locate();
     // The last sampled record not after word starts the run that holds it.
     const auto after = std::upper_bound(sampled_.begin(), sampled_.end(), word,
                                         [this](std::string_view wanted, std::uint32_t offset) {
@@ -78,11 +88,11 @@ ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
     const auto run = static_cast<std::uint32_t>(after - sampled_.begin() - 1);
     const std::string_view bytes = records_.substr(sampled_[run]);
     ArchiveReader in(bytes, path_);
-    const std::uint32_t end = std::min(checkedRecords_, (run + 1) * kStride);
-    for (std::uint32_t i = run * kStride; i < end; ++i) {
+    const std::uint32_t length = std::min(kStride, count_ - run * kStride);
+    std::string_view current;
+    for (std::uint32_t i = 0; i < length; ++i) {
         place.offset = sampled_[run] + (bytes.size() - in.Remaining());
-        std::string_view current;
-        place.entry = ReadRecord(in, current);
+        place.entry = ReadNextInOrder(in, i, current);
         const int order = CompareWords(current, word);
         if (order >= 0) {
             place.found = order == 0;
@@ -95,10 +105,6 @@ ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {
 }
 
 bool ArchivedWords::Find(std::string_view word, WordEntry& entry) const {
-    if (checkedRecords_ < count_ &&
-        (checkedRecords_ == 0 || CompareWords(WordAt(lastChecked_), word) < 0)) {
-        CheckOn(&word);
-    }
     const Place place = LowerBound(word);
     entry = place.entry;
     return place.found;
@@ -115,7 +121,7 @@ void ArchivedWords::WriteMerged(ArchiveWriter& out,
         out.Dword(slot.entry.flags);
         written = place.found ? place.next : place.offset;
     }
-    out.Bytes(records_.substr(written, checkedSize_ - written));
+    out.Bytes(records_.substr(written, size_ - written));
 }
 
 void ArchivedWords::KeepInMemory() {

@@ -4,13 +4,12 @@
 // of the file (mapped, not copied) that this object owns, so opening a database and
 // scanning a few files into it never copy or parse the whole table.
 //
-// Records are checked (raising the damage message for anything wrong) as they are
-// first read, in order, and never again: Find reads on from the last checked record
-// up to the word it wants, unless it lies among the records already checked, and Check
-// reads on to the end. Every 64th checked record is noted, so a word among the checked
-// ones is found by a binary search over those. A request that looks up many words thus
-// reads the table at most once. ForEach streams the checked records in order, for a
-// save.
+// A lookup first finds where the records start, reading only their lengths, and notes
+// every 64th; it then finds the word by a binary search over those and reads the one
+// run of 64 records that holds it, checking each record it reads (raising the damage
+// message for anything wrong, a run out of order included). So a lookup costs a pass
+// over the lengths once, then a few dozen records. Check reads every record once and
+// checks them all (before a save). ForEach streams the records in order, for a save.
 //
 // The item data file under the records may be written over (by new item blocks, by the
 // next tables). Its owner must not let that happen while the records are read from
@@ -45,14 +44,14 @@ public:
     std::uint32_t Count() const { return count_; }
 
     // The entry of word; false when it is not archived. Raises the damage message for
-    // a damaged record it passes.
+    // a damaged record it reads.
     bool Find(std::string_view word, WordEntry& entry) const;
     // Reads every record once (later calls do nothing) and raises the damage message
     // unless all are sound and in word order.
     void Check();
 
     // The bytes of the records, after Check.
-    std::uint64_t Size() const { return checkedSize_; }
+    std::uint64_t Size() const { return size_; }
     // Where the records lie in the item data file: [FileBegin, FileEnd), trailing
     // bytes included.
     std::uint64_t FileBegin() const { return fileOffset_; }
@@ -92,7 +91,7 @@ public:
 private:
     static constexpr std::uint32_t kStride = 64;
 
-    // Where a word is or would be among the checked records.
+    // Where a word is or would be among the records.
     struct Place {
         std::size_t offset = 0;  // of the first record not before the word
         bool found = false;      // that record holds the word
@@ -104,13 +103,12 @@ private:
     // Reads record index of a sequential pass, whose word replaces the previous one in
     // word, raising the damage message unless it follows the previous one in order.
     WordEntry ReadNextInOrder(ArchiveReader& in, std::uint32_t index, std::string_view& word) const;
-    // Where word is or would be among the checked records. REQUIRES: the last checked
-    // record is not before word, or all are checked.
+    // Notes where records 0, kStride, 2 * kStride, ... start and where the last ends,
+    // reading the records' lengths only; once.
+    void Locate() const;
+    // Where word is or would be among the records: the run that holds it is read.
     Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;
-    // Checks the records after the checked ones up to the first not before *until, or
-    // to the end when until is null.
-    void CheckOn(const std::string_view* until) const;
 
     std::shared_ptr<const RegionBytes> region_;
     std::vector<char> memory_;  // the records, once kept in memory
@@ -120,12 +118,12 @@ private:
     std::uint32_t itemCount_;
     std::string path_;
     bool inMemory_ = false;
-    // How far the records are checked: their number, their bytes, the offset of the
-    // last one, and the offsets of records 0, kStride, 2 * kStride, ... among them.
-    mutable std::uint32_t checkedRecords_ = 0;
-    mutable std::uint64_t checkedSize_ = 0;
-    mutable std::uint32_t lastChecked_ = 0;
+    bool checked_ = false;
+    // Filled by Locate: the offsets of records 0, kStride, 2 * kStride, ... and the
+    // bytes of all records.
+    mutable bool located_ = false;
     mutable std::vector<std::uint32_t> sampled_;
+    mutable std::uint64_t size_ = 0;
 };
 
 }  // namespace trovine

@@ -570,10 +570,13 @@ std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
     for (std::size_t from = 0; from < files.size() && !type;
          batch = std::min(2 * batch, kMaxPrefetch)) {
         const std::size_t to = std::min(files.size(), from + batch);
-        prefetchGlobals(files, from, to);
+        prefetchGlobals(files, from, to, name);
         for (; from < to; ++from) {
-            const Declarations& globals = globalsOf(files[from]);
-            if (const auto found = globals.find(name); found != globals.end()) {
+            const Declarations* globals = globalsOf(files[from]);
+            if (globals == nullptr) {
+                continue;
+            }
+            if (const auto found = globals->find(name); found != globals->end()) {
                 type = found->second;
                 break;
             }
@@ -584,13 +587,22 @@ std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
 }
 
 void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::size_t from,
-                                 std::size_t to) {
+                                 std::size_t to, const std::string& name) {
     std::vector<std::pair<const std::string*, FileGlobals*>> jobs;
     for (std::size_t i = from; i < to; ++i) {
         const std::string& path = files[i];
-        if (!fileGlobals_.contains(path) && !prefetched_.contains(path)) {
-            jobs.emplace_back(&path, &prefetched_[path]);
+        if (fileGlobals_.contains(path)) {
+            continue;
         }
+        const auto [waiting, added] = prefetched_.try_emplace(path);
+        FileGlobals& entry = waiting->second;
+        if (!added && entry.answers(name)) {
+            continue;
+        }
+        // Judged for another name: judged again, keeping the reports of its reading.
+        std::string reports = std::move(entry.reports);
+        entry = FileGlobals{name, nullptr, nullptr, std::move(reports)};
+        jobs.emplace_back(&path, &entry);
     }
     if (jobs.empty()) {
         return;
@@ -600,14 +612,17 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     }
     std::latch done(static_cast<std::ptrdiff_t>(jobs.size()));
     for (const auto& job : jobs) {
-        auto work = [path = job.first, result = job.second, &done] {
+        auto work = [path = job.first, result = job.second, &name, &done] {
             try {
-                result->declarations = TopLevelDeclarationCache::Instance().Of(
-                    *path, FileTextCache::Instance().Text(*path));
+                const std::shared_ptr<const std::string> text =
+                    FileTextCache::Instance().Text(*path);
+                if (MayDeclare(*text, name)) {
+                    result->declarations = TopLevelDeclarationCache::Instance().Of(*path, text);
+                }
             } catch (...) {
                 result->failure = std::current_exception();
             }
-            result->reports = TakePendingErrors();
+            result->reports += TakePendingErrors();
             done.count_down();
         };
         try {
@@ -620,18 +635,25 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
 }
 
 // The first declaration at depth 0 of each name in the file, read once per request: what
-// the workers found, with its reports and failure taken here.
-const CallFinder::Declarations& CallFinder::globalsOf(const std::string& path) {
+// the workers found, with its reports and failure taken here. A file that cannot declare
+// the name stays, to be judged again for another name.
+const CallFinder::Declarations* CallFinder::globalsOf(const std::string& path) {
     if (const auto known = fileGlobals_.find(path); known != fileGlobals_.end()) {
-        return *known->second;
+        return known->second.get();
     }
-    auto prefetched = prefetched_.extract(path);
-    FileGlobals& found = prefetched.mapped();
+    FileGlobals& found = prefetched_.at(path);
     AppendPendingErrors(found.reports);
+    found.reports.clear();
     if (found.failure) {
         inFile(path, [&] { std::rethrow_exception(found.failure); });
     }
-    return *fileGlobals_.emplace(path, std::move(found.declarations)).first->second;
+    if (!found.declarations) {
+        return nullptr;
+    }
+    const Declarations* globals =
+        fileGlobals_.emplace(path, std::move(found.declarations)).first->second.get();
+    prefetched_.erase(path);
+    return globals;
 }
 
 ClassLocation CallFinder::locateClassDefinition(std::string_view className) {

@@ -6,8 +6,9 @@
 // with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
 // one finder a file is read at most once. The files of a global name are read and
 // searched for their top-level declarations by worker threads, a few files ahead of
-// the one looked at; what they find, raise and report is taken in file order, as if
-// it happened there. A file's top-level declarations are kept, process-wide, with the
+// the one looked at (a file whose bytes show that it cannot declare the name is read
+// but not analysed for it: see MayDeclare); what they find, raise and report is taken in file
+// order, as if it happened there. A file's top-level declarations are kept, process-wide, with the
 // text they were found in, so a later request of the window finds them made while the
 // file is unchanged.
 //
@@ -27,7 +28,7 @@
 //
 // A finder serves one request: create it, call findCalls or locateClassDefinition,
 // discard it. It answers from the files as they are when it first reads them.
-// Failures: a tokenizer error in any file read ("unexpected end of file",
+// Failures: a tokenizer error in any file analysed ("unexpected end of file",
 // "newline in constant at line %d") or "invalid internal state" raises a
 // MessageException with that text; the records appended so far stay, and failedFile()
 // names the file. Unreadable files are analysed as empty (see FileTextCache). What the
@@ -87,11 +88,19 @@ private:
     // The first declared type of each name in a stretch of text.
     using Declarations = std::unordered_map<std::string, std::string>;
     // A file's top-level declarations as a worker found them, with what its analysis
-    // raised (if anything) and the error reports made while it was read.
+    // raised (if anything) and the error reports made while it was read. A file whose
+    // bytes show that it cannot declare the name looked up (MayDeclare) is not analysed:
+    // it has no declarations, for that name only.
     struct FileGlobals {
+        std::string name;  // the name looked up
         std::shared_ptr<const Declarations> declarations;
         std::exception_ptr failure;
         std::string reports;
+
+        // Whether this answers the lookup of name: analysed ones answer every lookup.
+        bool answers(const std::string& lookedUp) const {
+            return declarations != nullptr || name == lookedUp;
+        }
     };
     // The identifiers of the current function, read once as far as the calls need:
     // for each name its first occurrence, as (declaration start, name start).
@@ -116,10 +125,13 @@ private:
                                             const std::string& member);
     std::optional<std::string> globalTypeOf(const std::string& name);
     const Declarations* classMembers(const std::string& className);
-    // REQUIRES: prefetchGlobals was given path.
-    const Declarations& globalsOf(const std::string& path);
-    // Has the workers find the globals of files[from, to) not known yet, and waits.
-    void prefetchGlobals(const std::vector<std::string>& files, std::size_t from, std::size_t to);
+    // The globals of path, or null when it cannot declare the name it was last
+    // prefetched for. REQUIRES: prefetchGlobals was given path.
+    const Declarations* globalsOf(const std::string& path);
+    // Has the workers find the globals of files[from, to) not known yet for the lookup
+    // of name, and waits.
+    void prefetchGlobals(const std::vector<std::string>& files, std::size_t from, std::size_t to,
+                         const std::string& name);
 
     WordDatabase& database_;
     ClassFileLocator& locator_;

@@ -2,8 +2,12 @@
 
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Utils/Message.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 
@@ -106,6 +110,96 @@ INSTANTIATE_TEST_SUITE_P(Contexts, ContextClassTest,
                              {"class CFoo ", std::nullopt},
                              {"#define", std::nullopt},
                          }));
+
+// Whether some identifier name in text passes the declaration test: what MayDeclare
+// must never deny.
+bool Declares(std::string_view text, std::string_view name) {
+    try {
+        for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
+             stream.next()) {
+            if (stream.kind() == kIdentifier && stream.text() == name && DeclaredTypeAt(stream)) {
+                return true;
+            }
+        }
+    } catch (const MessageException&) {
+        // a text that does not lex declares what it declared before the error
+    }
+    return false;
+}
+
+struct MayDeclareCase {
+    std::string text;
+    bool may;
+};
+
+void PrintTo(const MayDeclareCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class MayDeclareTest : public ::testing::TestWithParam<MayDeclareCase> {};
+
+TEST_P(MayDeclareTest, DeniesOnlyWhatTheBytesRuleOut) {
+    const MayDeclareCase& c = GetParam();
+    EXPECT_EQ(MayDeclare(c.text, "range"), c.may) << c.text;
+    if (Declares(c.text, "range")) {
+        EXPECT_TRUE(c.may) << "declared, but denied: " << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MayDeclareTest,
+                         ::testing::ValuesIn(std::vector<MayDeclareCase>{
+                             // Declarations, and what may hide one.
+                             {"int range;", true},
+                             {"CView* range = 0;", true},
+                             {"const T& range)", true},
+                             {"int /* c */ range;", true},
+                             {"int/**/range;", true},
+                             {"int // comment: x =\n range;", true},
+                             {"int \\\n range;", true},
+                             {"int ra\\\nnge;", true},
+                             {"int \x01range;", true},
+                             {"int\n\n   range;", true},
+                             {"int*\\\n/ range", true},
+                             // Uses the bytes rule out.
+                             {"", false},
+                             {"range", false},
+                             {"x = range;", false},
+                             {"f(range);", false},
+                             {"boost::range::begin(x);", false},
+                             {"#include <boost/range/begin.hpp>", false},
+                             {"r.range();", false},
+                             {"\"s\"range", false},
+                             {"0x1Frange", false},
+                             {"ranges; arrange; range_t x; range2 y;", false},
+                             {"x =\n  range;", false},
+                             {"vector<int> range;", false},
+                             {"f(a,\n  range)", false},
+                         }));
+
+// Generated texts of declaration-like fragments: MayDeclare never denies a declaration
+// that the token stream finds.
+TEST(MayDeclareGeneratedTest, NeverDeniesADeclaration) {
+    const std::vector<std::string> fragments = {
+        "int ", "range",    " ",      "\n", "\r\n", "*", "&",  "/*", "*/",  "//", "\\\n",
+        "\x01", ";",        "=",      "(",  ")",    ",", "\"", "'",  "{",   "}",  ":",
+        "::",   "#define ", "const ", "x",  "1",    "/", "\t", "ra", "nge", "<",  ">",
+    };
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
+    std::uniform_int_distribution<int> length(1, 12);
+    int declaring = 0;
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) {
+            text += fragments[pick(random)];
+        }
+        if (Declares(text, "range")) {
+            ++declaring;
+            ASSERT_TRUE(MayDeclare(text, "range")) << "declared, but denied: " << text;
+        }
+    }
+    EXPECT_GT(declaring, 100);  // the fragments do make declarations
+}
 
 }  // namespace
 }  // namespace trovine

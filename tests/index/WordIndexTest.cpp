@@ -573,9 +573,8 @@ TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
     EXPECT_THAT(MessageOf([&] { WordIndex::Open(dir / "db"); }), HasSubstr("Settings.txt'\n\n"));
 }
 
-// Lookups in any order find what the word table holds, reading its records only as far
-// as the word sought: a damaged record after the last word sought stays unread until a
-// lookup goes past it.
+// Lookups in any order find what the word table holds, reading only the run of records
+// that may hold the word: a damaged record stays unread until a lookup reads its run.
 TEST_F(WordIndexTest, LookupsInAnyOrderReadTheWordsOnlyAsFarAsNeeded) {
     std::vector<RawWord> words;
     for (int i = 0; i < 300; ++i) {

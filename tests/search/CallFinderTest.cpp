@@ -285,6 +285,19 @@ TEST(CallFinderErrorTest, GlobalFilesCountOnlyUpToTheDeclaringOne) {
     }
 }
 
+// A file whose bytes show that it cannot declare a global is not analysed for it: here
+// a.cpp for gA, which it only uses (and so is bad.cpp, which does not lex), but a.cpp is
+// analysed for gB, which it declares.
+TEST(CallFinderReadsTest, FilesThatCannotDeclareAGlobalAreNotAnalysedForIt) {
+    CallFixture fixture;
+    fixture.Add({"b.cpp", "CBar gA;\nint z = gB;\n"});
+    fixture.Add({"a.cpp", "CFoo gB;\nint y = gA;\n"});
+    fixture.Add({"bad.cpp", "int w = gA;\nchar c = 'x\n"});
+    fixture.Add({"call.cpp", "void F() { gA.Run(); gB.Run(); }\n"});
+    EXPECT_THAT(FindCalls(fixture, "Run"),
+                ElementsAre(HasSubstr("gA : 'CBar ' : CBar"), HasSubstr("gB : 'CFoo ' : CFoo")));
+}
+
 // Hostile shapes: each search ends, without a crash, with the records given.
 struct RobustnessCase {
     const char* name;
