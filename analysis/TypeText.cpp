@@ -35,18 +35,89 @@ bool IsBlankByte(char c) {
     return bytes::Is(c, bytes::kBlank);
 }
 
-// A line continuation right after an identifier byte: an identifier's bytes may then lie
-// on two lines.
-bool MaySplitIdentifier(std::string_view text) {
+// A line continuation right after an identifier byte, "*" or "/": an identifier or a
+// comment mark may then lie on two lines.
+bool MayJoinAcrossLines(std::string_view text) {
     for (std::size_t at = text.find('\\'); at != std::string_view::npos;
          at = text.find('\\', at + 1)) {
-        if (at > 0 && bytes::IsIdentChar(text[at - 1]) && at + 1 < text.size() &&
-            IsLineEnd(text[at + 1])) {
+        if (at > 0 && at + 1 < text.size() && IsLineEnd(text[at + 1]) &&
+            (bytes::IsIdentChar(text[at - 1]) || text[at - 1] == '*' || text[at - 1] == '/')) {
             return true;
         }
     }
     return false;
 }
+
+std::size_t LineStartOf(std::string_view text, std::size_t at) {
+    while (at > 0 && !IsLineEnd(text[at - 1])) {
+        --at;
+    }
+    return at;
+}
+
+// Whether a continuation may join the line before to the one at lineStart, which may
+// then begin inside a literal or a line comment.
+bool MayBeContinued(std::string_view text, std::size_t lineStart) {
+    for (std::size_t back = 1; back <= 3 && back <= lineStart; ++back) {
+        if (text[lineStart - back] == '\\') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// On a line not continued from the one before, the bytes before `at` tell the state at
+// `at` as far as they hold no quote: a "//" not closing a block comment ("*" "/" "/")
+// starts a line comment (or lies in a block comment), so `at` lies in a comment unless
+// a "*" "/" follows it.
+bool InLineComment(std::string_view text, std::size_t at) {
+    const std::size_t lineStart = LineStartOf(text, at);
+    const std::string_view before = text.substr(lineStart, at - lineStart);
+    std::size_t slashes = before.find("//");
+    while (slashes != std::string_view::npos && slashes > 0 && before[slashes - 1] == '*') {
+        slashes = before.find("//", slashes + 1);
+    }
+    return slashes != std::string_view::npos &&
+           before.find_first_of("\"'") == std::string_view::npos &&
+           before.find("*/", slashes) == std::string_view::npos && !MayBeContinued(text, lineStart);
+}
+
+// The last "/*" and "*/" before a position, for positions asked in ascending order. A
+// "/*" whose "/" ends a "*/" opens nothing and is not counted.
+class CommentMarks {
+public:
+    explicit CommentMarks(std::string_view text) : text_(text) {}
+
+    // Whether `at` lies in a block comment: the last "/*" before it comes after the last
+    // "*/" and surely opens a comment (no quote or "//" before it or at it on a line
+    // that is not continued).
+    bool InBlockComment(std::size_t at) {
+        for (std::size_t slash = text_.find('/', scanned_); slash < at;
+             slash = text_.find('/', slash + 1)) {
+            if (slash > 0 && text_[slash - 1] == '*') {
+                lastClose_ = slash - 1;
+            } else if (slash + 1 < text_.size() && text_[slash + 1] == '*') {
+                lastOpen_ = slash;
+            }
+        }
+        scanned_ = std::max(scanned_, at);
+        if (lastOpen_ == kNone || (lastClose_ != kNone && lastClose_ > lastOpen_)) {
+            return false;
+        }
+        // Its own "/" counts: "//*" starts a line comment.
+        const std::size_t lineStart = LineStartOf(text_, lastOpen_);
+        const std::string_view before = text_.substr(lineStart, lastOpen_ + 1 - lineStart);
+        return before.find_first_of("\"'") == std::string_view::npos &&
+               before.find("//") == std::string_view::npos && !MayBeContinued(text_, lineStart);
+    }
+
+private:
+    static constexpr std::size_t kNone = std::string_view::npos;
+    std::string_view text_;
+    std::size_t scanned_ = 0;
+    std::size_t lastOpen_ = kNone;
+    std::size_t lastClose_ = kNone;
+};
 
 // Whether the token before the identifier at `at` may end a type ("*", "&" or an
 // identifier) or the bytes do not tell. Within the name's line the last byte before it
@@ -83,9 +154,10 @@ bool MayFollowType(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool MayDeclare(std::string_view text, std::string_view name) {
-    if (name.empty() || text.find('\x01') != std::string_view::npos || MaySplitIdentifier(text)) {
+    if (name.empty() || text.find('\x01') != std::string_view::npos || MayJoinAcrossLines(text)) {
         return true;
     }
+    CommentMarks comments(text);
     for (std::size_t at = text.find(name); at != std::string_view::npos;
          at = text.find(name, at + 1)) {
         const std::size_t after = at + name.size();
@@ -95,7 +167,7 @@ bool MayDeclare(std::string_view text, std::string_view name) {
             (at > 0 && bytes::IsIdentChar(text[at - 1]))) {
             continue;
         }
-        if (MayFollowType(text, at)) {
+        if (MayFollowType(text, at) && !comments.InBlockComment(at) && !InLineComment(text, at)) {
             return true;
         }
     }

@@ -33,11 +33,12 @@ std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameSta
 
 // A look at the raw bytes that saves the global lookups a scan: false only when no
 // identifier name in text can pass the declaration test, because every occurrence of
-// name's bytes as a whole word follows, past blanks, a byte that cannot end a type (nor
-// a block comment). True whenever the bytes leave a doubt: a 0x01 byte (skipped before
-// a token), a line continuation right after an identifier byte (an identifier may run
-// on across it), or a line before the name holding "/" or "\\" (a comment or a
-// continuation may hide what ends it).
+// name's bytes as a whole word lies surely in a comment, or follows, past blanks, a
+// byte that cannot end a type (nor a block comment). True whenever the bytes leave a
+// doubt: a 0x01 byte (skipped before a token), a line continuation right after an
+// identifier byte or a comment mark's byte (an identifier or a mark may run on across
+// it), a line before the name holding "/" or "\\" (a comment or a continuation may hide
+// what ends it), a quote before a comment mark on its line.
 bool MayDeclare(std::string_view text, std::string_view name);
 
 // The class a context belongs to: the identifier just before the first "::" of the

@@ -1,6 +1,8 @@
 #include "search/CallFinder.h"
 
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <latch>
 #include <mutex>
 #include <system_error>
@@ -327,6 +329,13 @@ void SortCallRecords(Anything& records) {
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
     : database_(database), locator_(locator) {}
 
+WorkerPool& CallFinder::workers() {
+    if (!workers_) {
+        workers_.emplace(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    return *workers_;
+}
+
 const std::string& CallFinder::textOf(const std::string& path) {
     std::shared_ptr<const std::string>& text = texts_[path];
     if (!text) {
@@ -347,42 +356,112 @@ auto CallFinder::inFile(const std::string& path, Action action) {
     }
 }
 
+// The walks of one findCalls, in file order: each file is walked by a worker (here when
+// no thread is to be had), up to kAhead files beyond the one taken. A walk owns what it
+// reads, so one still running when the request ends harms nothing.
+class CallFinder::CallWalks {
+public:
+    static constexpr std::size_t kAhead = 8;
+
+    CallWalks(WorkerPool& workers, const std::vector<std::string>& files, std::string_view word)
+        : workers_(workers), files_(files), word_(word) {}
+
+    // The walk of files[i]. REQUIRES: i counts up from 0 by one.
+    FileCalls take(std::size_t i) {
+        for (; started_ < files_.size() && started_ <= i + kAhead; ++started_) {
+            start(files_[started_]);
+        }
+        FileCalls found = walks_.front().get();
+        walks_.pop_front();
+        return found;
+    }
+
+private:
+    void start(const std::string& path) {
+        auto result = std::make_shared<std::promise<FileCalls>>();
+        walks_.push_back(result->get_future());
+        auto work = [result, path, word = word_] {
+            FileCalls found = WalkCalls(FileTextCache::Instance().Text(path), word);
+            found.reports = TakePendingErrors();
+            result->set_value(std::move(found));
+        };
+        try {
+            workers_.Submit(work);
+        } catch (const std::system_error&) {
+            work();  // no thread to be had: here, then
+        }
+    }
+
+    WorkerPool& workers_;
+    const std::vector<std::string>& files_;
+    std::string word_;
+    std::size_t started_ = 0;
+    std::deque<std::future<FileCalls>> walks_;
+};
+
 Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     failedFile_.clear();
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, word, false);
-    for (const std::string& path : files) {
-        inFile(path, [&] { findCallsIn(results, path, word); });
+    CallWalks walks(workers(), files, word);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FileCalls found = walks.take(i);
+        inFile(files[i], [&] { recordCalls(results, files[i], word, found); });
     }
     return results;
 }
 
-void CallFinder::findCallsIn(Anything& results, const std::string& path, std::string_view word) {
-    const std::string& text = textOf(path);
-    const char* end = text.data() + text.size();
+CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> text,
+                                            std::string_view word) {
+    FileCalls found;
+    found.text = std::move(text);
+    const char* end = found.text->data() + found.text->size();
     Occurrence occurrence;
     occurrence.textEnd = end;
+    try {
+        for (StatementStream stream(found.text->data(), end); AdvanceTo(stream, word);
+             stream.next()) {
+            const std::optional<const char*> statementEnd = CallStatementEnd(stream);
+            if (!statementEnd) {
+                continue;
+            }
+            if (stream.contextStart() != occurrence.contextStart ||
+                stream.contextEnd() != occurrence.contextEnd) {
+                occurrence.contextStart = stream.contextStart();
+                occurrence.contextEnd = stream.contextEnd();
+                occurrence.context = occurrence.contextEnd ? contextText(stream.contextStart(),
+                                                                         stream.contextEnd(), false)
+                                                           : std::string();
+                occurrence.contextClass = ContextClassName(occurrence.context);
+            }
+            occurrence.line = stream.line();
+            occurrence.contextLine = stream.contextLine();
+            occurrence.statementStart = stream.statementStart();
+            occurrence.nameStart = stream.tokenStart();
+            occurrence.statementEnd = *statementEnd;
+            found.calls.push_back(occurrence);
+        }
+    } catch (...) {
+        found.failure = std::current_exception();
+    }
+    return found;
+}
+
+void CallFinder::recordCalls(Anything& results, const std::string& path, std::string_view word,
+                             FileCalls& found) {
+    AppendPendingErrors(found.reports);
+    std::shared_ptr<const std::string>& text = texts_[path];
+    if (!text) {
+        text = found.text;
+    } else if (text != found.text) {
+        found = WalkCalls(text, word);  // this request read the file before, as it was then
+    }
     locals_ = LocalNames{};
-    for (StatementStream stream(text.data(), end); AdvanceTo(stream, word); stream.next()) {
-        const std::optional<const char*> statementEnd = CallStatementEnd(stream);
-        if (!statementEnd) {
-            continue;
-        }
-        if (stream.contextStart() != occurrence.contextStart ||
-            stream.contextEnd() != occurrence.contextEnd) {
-            occurrence.contextStart = stream.contextStart();
-            occurrence.contextEnd = stream.contextEnd();
-            occurrence.context = occurrence.contextEnd ? contextText(stream.contextStart(),
-                                                                     stream.contextEnd(), false)
-                                                       : std::string();
-            occurrence.contextClass = ContextClassName(occurrence.context);
-        }
-        occurrence.line = stream.line();
-        occurrence.contextLine = stream.contextLine();
-        occurrence.statementStart = stream.statementStart();
-        occurrence.nameStart = stream.tokenStart();
-        occurrence.statementEnd = *statementEnd;
+    for (const Occurrence& occurrence : found.calls) {
         results.append(callRecord(path, word, occurrence));
+    }
+    if (found.failure) {
+        std::rethrow_exception(found.failure);
     }
 }
 
@@ -607,9 +686,6 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     if (jobs.empty()) {
         return;
     }
-    if (!workers_) {
-        workers_.emplace(std::max(1u, std::thread::hardware_concurrency()));
-    }
     std::latch done(static_cast<std::ptrdiff_t>(jobs.size()));
     for (const auto& job : jobs) {
         auto work = [path = job.first, result = job.second, &name, &done] {
@@ -626,7 +702,7 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
             done.count_down();
         };
         try {
-            workers_->Submit(work);
+            workers().Submit(work);
         } catch (const std::system_error&) {
             work();  // no thread to be had: here, then
         }

@@ -4,7 +4,9 @@
 // answered by a fresh scan of a bounded stretch of text (the statement, the enclosing
 // function before it, a class's body, the files of a global name). Every file is read
 // with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
-// one finder a file is read at most once. The files of a global name are read and
+// one finder a file is read at most once. Worker threads walk the files of the word a
+// few files ahead of the one whose calls are recorded; each call's record (its
+// receiver's type) is worked out in file order. The files of a global name are read and
 // searched for their top-level declarations by worker threads, a few files ahead of
 // the one looked at (a file whose bytes show that it cannot declare the name is read
 // but not analysed for it: see MayDeclare); what they find, raise and report is taken in file
@@ -35,7 +37,9 @@
 // heuristics cannot resolve is "$$$NULL$$$" or "" in the record, never an error.
 #pragma once
 
+#include <deque>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,10 +115,26 @@ private:
     };
 
     const std::string& textOf(const std::string& path);
+    WorkerPool& workers();
     template <class Action>
     auto inFile(const std::string& path, Action action);
 
-    void findCallsIn(Anything& results, const std::string& path, std::string_view word);
+    // What a worker finds in one file for findCalls: the calls of the word in the file's
+    // text, up to its end or to the tokenizer error that ended the walk (failure), with
+    // the error reports of the file's reading.
+    struct FileCalls {
+        std::shared_ptr<const std::string> text;
+        std::vector<Occurrence> calls;
+        std::exception_ptr failure;
+        std::string reports;
+    };
+    static FileCalls WalkCalls(std::shared_ptr<const std::string> text, std::string_view word);
+    // Has the workers walk the files of findCalls a few ahead of the one recorded.
+    class CallWalks;
+
+    // Appends the records of the calls found in path, then raises what ended the walk.
+    void recordCalls(Anything& results, const std::string& path, std::string_view word,
+                     FileCalls& found);
     Anything callRecord(const std::string& path, std::string_view word,
                         const Occurrence& occurrence);
     std::string receiverTypeOf(const std::string& receiver, const Occurrence& occurrence);

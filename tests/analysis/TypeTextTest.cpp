@@ -160,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, MayDeclareTest,
                              {"int \x01range;", true},
                              {"int\n\n   range;", true},
                              {"int*\\\n/ range", true},
+                             {"a = \"/*\"; int range;", true},
+                             {"\"//\" int range;", true},
+                             {"/* a *//; int range;", true},
+                             {"/* a */*; int range;", true},
+                             {"x //\\\n int range;", true},
                              // Uses the bytes rule out.
                              {"", false},
                              {"range", false},
@@ -174,7 +179,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, MayDeclareTest,
                              {"x =\n  range;", false},
                              {"vector<int> range;", false},
                              {"f(a,\n  range)", false},
+                             {"int x; // the range\n", false},
+                             {"/* a\n   int range */", false},
+                             {"/**\n * @param range the values\n */", false},
+                             {"x; /* a */ /* int range */", false},
                          }));
+
+// The text with its line ends, tabs, backslashes and control bytes shown as escapes.
+std::string Escaped(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        switch (c) {
+            case '\n':
+                shown += "\\n";
+                break;
+            case '\r':
+                shown += "\\r";
+                break;
+            case '\t':
+                shown += "\\t";
+                break;
+            case '\\':
+                shown += "\\\\";
+                break;
+            case '\x01':
+                shown += "\\x01";
+                break;
+            default:
+                shown += c;
+        }
+    }
+    return shown;
+}
 
 // Generated texts of declaration-like fragments: MayDeclare never denies a declaration
 // that the token stream finds.
@@ -195,7 +231,7 @@ TEST(MayDeclareGeneratedTest, NeverDeniesADeclaration) {
         }
         if (Declares(text, "range")) {
             ++declaring;
-            ASSERT_TRUE(MayDeclare(text, "range")) << "declared, but denied: " << text;
+            ASSERT_TRUE(MayDeclare(text, "range")) << "declared, but denied: " << Escaped(text);
         }
     }
     EXPECT_GT(declaring, 100);  // the fragments do make declarations
