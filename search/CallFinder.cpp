@@ -239,7 +239,7 @@ void RecordDeclaration(const StatementStream& stream,
 }
 
 // The first declaration at depth 0 of each name in text.
-std::unordered_map<std::string, std::string> TopLevelDeclarations(const std::string& text) {
+std::unordered_map<std::string, std::string> TopLevelDeclarations(std::string_view text) {
     std::unordered_map<std::string, std::string> globals;
     for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
          stream.next()) {
@@ -250,8 +250,9 @@ std::unordered_map<std::string, std::string> TopLevelDeclarations(const std::str
     return globals;
 }
 
-// The top-level declarations of the file texts analysed so far, each kept for as long as
-// its text is the one the FileTextCache gives for the path.
+// The top-level declarations of the files analysed so far, each kept for as long as the
+// file's status (size, modification time, identity) stays the same, as the
+// FileTextCache keeps texts.
 class TopLevelDeclarationCache {
 public:
     using Declarations = std::unordered_map<std::string, std::string>;
@@ -261,25 +262,38 @@ public:
         return cache;
     }
 
-    // The declarations of text, the text of path. Raises the tokenizer's errors.
-    std::shared_ptr<const Declarations> Of(const std::string& path,
-                                           const std::shared_ptr<const std::string>& text) {
+    // The declarations of the file at path; null when they are not known and the file's
+    // bytes show that it cannot declare name (MayDeclare). Raises the tokenizer's
+    // errors. A file not read before is read into a buffer of the thread's and not kept:
+    // a global's lookup passes many files, and fresh memory for each costs more than
+    // reading it again.
+    std::shared_ptr<const Declarations> Of(const std::string& path, std::string_view name) {
         {
+            const FileTextCache::Signature signature = FileTextCache::SignatureOf(path);
             const std::lock_guard lock(mutex_);
             const auto found = entries_.find(path);
-            if (found != entries_.end() && found->second.text.lock() == text) {
+            if (found != entries_.end() && found->second.signature == signature) {
                 return found->second.declarations;
             }
         }
-        auto declarations = std::make_shared<const Declarations>(TopLevelDeclarations(*text));
-        const std::lock_guard lock(mutex_);
-        entries_[path] = Entry{text, declarations};
+        constexpr std::size_t kLargestKeptBuffer = 4 << 20;
+        thread_local std::string buffer;
+        const FileTextCache::Glance glance = FileTextCache::Instance().GlanceAt(path, buffer);
+        std::shared_ptr<const Declarations> declarations;
+        if (MayDeclare(glance.text, name)) {
+            declarations = std::make_shared<const Declarations>(TopLevelDeclarations(glance.text));
+            const std::lock_guard lock(mutex_);
+            entries_[path] = Entry{glance.signature, declarations};
+        }
+        if (buffer.capacity() > kLargestKeptBuffer) {
+            std::string().swap(buffer);
+        }
         return declarations;
     }
 
 private:
     struct Entry {
-        std::weak_ptr<const std::string> text;
+        FileTextCache::Signature signature;
         std::shared_ptr<const Declarations> declarations;
     };
     std::mutex mutex_;  // guards entries_; declarations are found outside it
@@ -311,6 +325,9 @@ struct CallFinder::Occurrence {
     const char* nameStart = nullptr;
     const char* statementEnd = nullptr;  // after the separator that ends the statement
     const char* textEnd = nullptr;       // of the file
+    // The function's identifiers, read by the walk as far as this call; null when the
+    // receiver needs none or the walk could not read them.
+    std::shared_ptr<const LocalNames> locals;
 };
 
 void SortCallRecords(Anything& records) {
@@ -411,6 +428,45 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     return results;
 }
 
+CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd)
+    : contextStart_(contextStart), stream_(contextStart, textEnd) {}
+
+void CallFinder::LocalNames::readUpTo(const char* until) {
+    for (; stream_.hasToken() && stream_.tokenStart() < until; stream_.next()) {
+        if (IsCodeIdentifier(stream_)) {
+            first_.try_emplace(stream_.text(), stream_.declarationStart(), stream_.tokenStart());
+        }
+    }
+}
+
+std::optional<std::string> CallFinder::LocalNames::typeBefore(const std::string& name,
+                                                              const char* until) const {
+    const auto first = first_.find(name);
+    if (first == first_.end() || first->second.second >= until) {
+        return std::nullopt;
+    }
+    return DeclaredTypeOf(first->second.first, first->second.second);
+}
+
+std::shared_ptr<const CallFinder::LocalNames> CallFinder::ReadLocals(
+    std::shared_ptr<LocalNames>& locals, const Occurrence& occurrence) {
+    const bool looksUp = occurrence.contextEnd && !IsClassContext(occurrence.context) &&
+                         occurrence.contextStart < occurrence.statementStart;
+    if (!looksUp) {
+        return nullptr;
+    }
+    try {
+        if (!locals || locals->contextStart() != occurrence.contextStart) {
+            locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd);
+        }
+        locals->readUpTo(occurrence.statementStart);
+        return locals;
+    } catch (const MessageException&) {
+        locals.reset();  // the record step reads them, and raises there
+        return nullptr;
+    }
+}
+
 CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> text,
                                             std::string_view word) {
     FileCalls found;
@@ -418,6 +474,7 @@ CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> t
     const char* end = found.text->data() + found.text->size();
     Occurrence occurrence;
     occurrence.textEnd = end;
+    std::shared_ptr<LocalNames> locals;  // of the current function
     try {
         for (StatementStream stream(found.text->data(), end); AdvanceTo(stream, word);
              stream.next()) {
@@ -439,6 +496,7 @@ CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> t
             occurrence.statementStart = stream.statementStart();
             occurrence.nameStart = stream.tokenStart();
             occurrence.statementEnd = *statementEnd;
+            occurrence.locals = ReadLocals(locals, occurrence);
             found.calls.push_back(occurrence);
         }
     } catch (...) {
@@ -456,7 +514,7 @@ void CallFinder::recordCalls(Anything& results, const std::string& path, std::st
     } else if (text != found.text) {
         found = WalkCalls(text, word);  // this request read the file before, as it was then
     }
-    locals_ = LocalNames{};
+    locals_.reset();
     for (const Occurrence& occurrence : found.calls) {
         results.append(callRecord(path, word, occurrence));
     }
@@ -567,24 +625,15 @@ std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
     if (occurrence.contextStart >= occurrence.statementStart) {
         return std::nullopt;
     }
-    LocalNames& locals = locals_;
-    if (locals.contextStart != occurrence.contextStart || !locals.stream) {
-        locals.contextStart = occurrence.contextStart;
-        locals.stream =
-            std::make_unique<StatementStream>(occurrence.contextStart, occurrence.textEnd);
-        locals.first.clear();
-    }
-    StatementStream& stream = *locals.stream;
-    for (; stream.hasToken() && stream.tokenStart() < occurrence.statementStart; stream.next()) {
-        if (IsCodeIdentifier(stream)) {
-            locals.first.try_emplace(stream.text(), stream.declarationStart(), stream.tokenStart());
+    const LocalNames* locals = occurrence.locals.get();
+    if (locals == nullptr) {
+        if (!locals_ || locals_->contextStart() != occurrence.contextStart) {
+            locals_ = std::make_unique<LocalNames>(occurrence.contextStart, occurrence.textEnd);
         }
+        locals_->readUpTo(occurrence.statementStart);
+        locals = locals_.get();
     }
-    const auto first = locals.first.find(name);
-    if (first == locals.first.end() || first->second.second >= occurrence.statementStart) {
-        return std::nullopt;
-    }
-    return DeclaredTypeOf(first->second.first, first->second.second);
+    return locals->typeBefore(name, occurrence.statementStart);
 }
 
 std::optional<std::string> CallFinder::memberTypeOf(const std::string& className,
@@ -690,11 +739,7 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     for (const auto& job : jobs) {
         auto work = [path = job.first, result = job.second, &name, &done] {
             try {
-                const std::shared_ptr<const std::string> text =
-                    FileTextCache::Instance().Text(*path);
-                if (MayDeclare(*text, name)) {
-                    result->declarations = TopLevelDeclarationCache::Instance().Of(*path, text);
-                }
+                result->declarations = TopLevelDeclarationCache::Instance().Of(*path, name);
             } catch (...) {
                 result->failure = std::current_exception();
             }

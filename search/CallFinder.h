@@ -11,8 +11,8 @@
 // the one looked at (a file whose bytes show that it cannot declare the name is read
 // but not analysed for it: see MayDeclare); what they find, raise and report is taken in file
 // order, as if it happened there. A file's top-level declarations are kept, process-wide, with the
-// text they were found in, so a later request of the window finds them made while the
-// file is unchanged.
+// file's status, so a later request of the window finds them made while the file is
+// unchanged; the text of a global's file is not kept.
 //
 // A call record is an Anything array with the named slots, in this order:
 //   "file"              path of the file, as the database lists it
@@ -106,12 +106,22 @@ private:
             return declarations != nullptr || name == lookedUp;
         }
     };
-    // The identifiers of the current function, read once as far as the calls need:
-    // for each name its first occurrence, as (declaration start, name start).
-    struct LocalNames {
-        const char* contextStart = nullptr;
-        std::unique_ptr<StatementStream> stream;
-        std::unordered_map<std::string, std::pair<const char*, const char*>> first;
+    // The identifiers of one function, read from its context start on as far as its
+    // calls need: for each name its first occurrence, as (declaration start, name
+    // start). A name first found at or after a call's statement start is no local of it.
+    class LocalNames {
+    public:
+        LocalNames(const char* contextStart, const char* textEnd);
+        const char* contextStart() const { return contextStart_; }
+        // Reads on over the tokens that start before until.
+        void readUpTo(const char* until);
+        // The declared type of name where it first occurs, when that is before until.
+        std::optional<std::string> typeBefore(const std::string& name, const char* until) const;
+
+    private:
+        const char* contextStart_;
+        StatementStream stream_;
+        std::unordered_map<std::string, std::pair<const char*, const char*>> first_;
     };
 
     const std::string& textOf(const std::string& path);
@@ -129,6 +139,11 @@ private:
         std::string reports;
     };
     static FileCalls WalkCalls(std::shared_ptr<const std::string> text, std::string_view word);
+    // The walk's reading of the function's identifiers for the call at occurrence, in
+    // locals (begun anew for another function); null when the call needs none, or when
+    // they do not lex (the record step then reads them, as far as the call needs).
+    static std::shared_ptr<const LocalNames> ReadLocals(std::shared_ptr<LocalNames>& locals,
+                                                        const Occurrence& occurrence);
     // Has the workers walk the files of findCalls a few ahead of the one recorded.
     class CallWalks;
 
@@ -157,7 +172,7 @@ private:
     ClassFileLocator& locator_;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
     // What one request has learnt; the files do not change within it.
-    LocalNames locals_;  // of the file findCalls is reading
+    std::unique_ptr<LocalNames> locals_;  // read here for a call whose walk did not
     std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
     std::unordered_map<std::string, std::shared_ptr<const Declarations>> fileGlobals_;
     std::unordered_map<std::string, FileGlobals> prefetched_;  // not looked at yet

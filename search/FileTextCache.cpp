@@ -24,25 +24,51 @@ FileTextCache::Signature FileTextCache::SignatureOf(const std::string& path) {
             static_cast<long long>(status.st_mtim.tv_nsec)};
 }
 
+std::shared_ptr<const std::string> FileTextCache::Current(const std::string& path,
+                                                          const Signature& signature) {
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(path);
+    if (found != entries_.end() && found->second.signature == signature) {
+        return found->second.text;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const std::string> FileTextCache::Keep(const std::string& path,
+                                                       const Signature& signature,
+                                                       std::shared_ptr<const std::string> text) {
+    const std::lock_guard lock(mutex_);
+    Entry& entry = entries_[path];
+    entry.signature = signature;
+    entry.text = std::move(text);
+    return entry.text;
+}
+
 std::shared_ptr<const std::string> FileTextCache::Text(const std::string& path) {
     const Signature signature = SignatureOf(path);
-    {
-        const std::lock_guard lock(mutex_);
-        const auto found = entries_.find(path);
-        if (found != entries_.end() && found->second.signature == signature) {
-            return found->second.text;
-        }
+    if (std::shared_ptr<const std::string> cached = Current(path, signature)) {
+        return cached;
     }
     auto text = std::make_shared<std::string>();
     ++reads_;
     if (!ReadSourceText(*text, path)) {
         text->clear();  // a failed read may leave a part behind
     }
-    const std::lock_guard lock(mutex_);
-    Entry& entry = entries_[path];
-    entry.signature = signature;
-    entry.text = std::move(text);
-    return entry.text;
+    return Keep(path, signature, std::move(text));
+}
+
+FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, std::string& buffer) {
+    const Signature signature = SignatureOf(path);
+    if (std::shared_ptr<const std::string> cached = Current(path, signature)) {
+        return {cached, *cached, signature};
+    }
+    ++reads_;
+    if (!ReadSourceText(buffer, path)) {
+        std::shared_ptr<const std::string> empty =
+            Keep(path, signature, std::make_shared<const std::string>());
+        return {empty, *empty, signature};
+    }
+    return {nullptr, buffer, signature};
 }
 
 }  // namespace trovine

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace trovine {
@@ -26,13 +27,6 @@ public:
     // The one cache of the process.
     static FileTextCache& Instance();
 
-    // The whole text of the file at path (an exact string: no normalisation).
-    std::shared_ptr<const std::string> Text(const std::string& path);
-
-    // Number of file reads so far, failed ones included (for tests and benchmarks).
-    std::size_t ReadCount() const { return reads_.load(); }
-
-private:
     // What the file's status said when it was last read; equal signatures mean the
     // cached text is still current.
     struct Signature {
@@ -45,12 +39,36 @@ private:
 
         bool operator==(const Signature&) const = default;
     };
+    // The signature of the file at path now (exists false when it has no status).
+    static Signature SignatureOf(const std::string& path);
+
+    // The whole text of the file at path (an exact string: no normalisation).
+    std::shared_ptr<const std::string> Text(const std::string& path);
+
+    // The text of the file at path for a caller that may not need it again: the cached
+    // text when it is current, else the file read into buffer and not kept (a failed
+    // read is kept, so that it is reported once). The view is valid while the result and
+    // buffer live and buffer is unchanged.
+    struct Glance {
+        std::shared_ptr<const std::string> kept;  // the cached text, or null
+        std::string_view text;
+        Signature signature;  // of the file when it was read
+    };
+    Glance GlanceAt(const std::string& path, std::string& buffer);
+
+    // Number of file reads so far, failed ones included (for tests and benchmarks).
+    std::size_t ReadCount() const { return reads_.load(); }
+
+private:
     struct Entry {
         Signature signature;
         std::shared_ptr<const std::string> text;
     };
 
-    static Signature SignatureOf(const std::string& path);
+    // The cached text of path when its signature is still signature, else null.
+    std::shared_ptr<const std::string> Current(const std::string& path, const Signature& signature);
+    std::shared_ptr<const std::string> Keep(const std::string& path, const Signature& signature,
+                                            std::shared_ptr<const std::string> text);
 
     std::mutex mutex_;  // guards entries_; files are read outside it
     std::unordered_map<std::string, Entry> entries_;
