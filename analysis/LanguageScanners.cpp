@@ -47,7 +47,10 @@ void LanguageScanner<L>::settle() {
     for (; Stream::hasToken(); Stream::advance()) {
         const TokenKind kind = Stream::kind();
         if (kind == kIdentifier || kind == kIntegerLiteral) {
-            return;
+            if (wanted_.empty() || Stream::token().bytes() == wanted_) {
+                return;
+            }
+            continue;  // a word in code that is not the one wanted
         }
         if (kind == kStringLiteral || kind == kComment) {
             const Token& token = Stream::token();

@@ -39,7 +39,7 @@ private:
 
     void attach(const char* begin, const char* end);
     // From the stream's current token on, stops at the first token that is a word or
-    // holds one.
+    // holds one (after passTextWithout: that is the word wanted, or holds its bytes).
     void settle();
 
     std::optional<TextScanner> nested_;  // the words of the current literal or comment

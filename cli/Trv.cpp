@@ -345,10 +345,17 @@ std::string ItemJson(const Occurrence& occurrence) {
     return object.dump();
 }
 
+// FILE:LINE: TEXT, each text up to a NUL byte, as a C string goes.
 std::string ItemLine(const Occurrence& occurrence) {
     Anything item = occurrence.item;
-    return FormatText("%s:%d: %s", item.at("file").asString().c_str(), item.at("line").asLong(),
-                      item.at("text").asString().c_str());
+    const std::string file = item.at("file").asString();
+    const std::string text = item.at("text").asString();
+    std::string line(file.c_str());
+    line += ':';
+    line += std::to_string(static_cast<int>(item.at("line").asLong()));
+    line += ": ";
+    line += text.c_str();
+    return line;
 }
 
 int RunItems(WordIndex& index, const Options& options, Output& out) {

@@ -127,8 +127,10 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
         handler->passTextWithout(word);
         const char* textEnd = text.data() + text.size();
         for (; handler->hasToken(); handler->next()) {
-            const CategoryFlags flags = handler->flags();
-            if (handler->word() == word && MatchesCategoryMask(mask, flags)) {
+            if (handler->word() != word) {
+                continue;
+            }
+            if (const CategoryFlags flags = handler->flags(); MatchesCategoryMask(mask, flags)) {
                 items.push_back({MakeItem(*handler, path, textEnd), flags});
             }
         }
@@ -195,17 +197,31 @@ void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view
 }
 
 void SortItems(std::vector<Occurrence>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const Occurrence& a, const Occurrence& b) {
-        const int context = SlotText(a.item, "context").compare(SlotText(b.item, "context"));
-        if (context != 0) {
+    // Each item's keys are read once: reading a slot copies its text.
+    struct Keyed {
+        std::string context;
+        std::string file;
+        std::int32_t line;
+        Occurrence occurrence;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (Occurrence& occurrence : items) {
+        keyed.push_back({SlotText(occurrence.item, "context"), SlotText(occurrence.item, "file"),
+                         SlotNumber(occurrence.item, "line"), std::move(occurrence)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int context = a.context.compare(b.context); context != 0) {
             return context < 0;
         }
-        const int file = SlotText(a.item, "file").compare(SlotText(b.item, "file"));
-        if (file != 0) {
+        if (const int file = a.file.compare(b.file); file != 0) {
             return file < 0;
         }
-        return SlotNumber(a.item, "line") < SlotNumber(b.item, "line");
+        return a.line < b.line;
     });
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i] = std::move(keyed[i].occurrence);
+    }
 }
 
 }  // namespace trovine

@@ -158,8 +158,8 @@ TEST(ScannerTest, ResetWalksTheSameWordsAgain) {
     }
 }
 
-// Passing the literals and comments that lack the wanted word keeps every occurrence of
-// that word, with its line, flags and context, and drops the other words inside them.
+// Passing the words that are not the wanted one, and the literals and comments that
+// lack it, keeps every occurrence of that word, with its line, flags and context.
 TEST(ScannerTest, PassingTextWithoutTheWordKeepsItsOccurrences) {
     const std::pair<const char*, std::string> kFiles[] = {
         {"a.cpp",
@@ -186,7 +186,7 @@ TEST(ScannerTest, PassingTextWithoutTheWordKeepsItsOccurrences) {
         EXPECT_EQ(occurrences, expected) << name;
         EXPECT_FALSE(std::any_of(passed.begin(), passed.end(), [](const std::string& word) {
             return word.starts_with("other@") || word.starts_with("match@") ||
-                   word.starts_with("y@");
+                   word.starts_with("y@") || word.starts_with("return@");
         })) << name;
     }
 }
