@@ -46,13 +46,20 @@ void ArchivedWords::Check() {
     if (checked_) {
         return;
     }
+    // One pass checks every record and notes where the runs start, as Locate would.
     ArchiveReader in(records_, path_);
+    std::vector<std::uint32_t> sampled;
     std::string_view word;
     for (std::uint32_t i = 0; i < count_; ++i) {
+        if (i % kStride == 0) {
+            sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
+        }
         ReadNextInOrder(in, i, word);
     }
+    sampled_ = std::move(sampled);
+    size_ = records_.size() - in.Remaining();
+    located_ = true;
     checked_ = true;
-    Locate();
 }
 
 void ArchivedWords::Locate() const {
@@ -61,11 +68,20 @@ void ArchivedWords::Locate() const {
     }
     ArchiveReader in(records_, path_);
     std::vector<std::uint32_t> sampled;
+    std::string_view lastSampled;
     for (std::uint32_t i = 0; i < count_; ++i) {
-        if (i % kStride == 0) {
+        const bool sampling = i % kStride == 0;
+        if (sampling) {
             sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
         }
-        in.String();
+        const std::string_view word = in.String();
+        // The binary search relies on the noted records being in order.
+        if (sampling && i > 0 && CompareWords(lastSampled, word) >= 0) {
+            in.RaiseDamaged("its words are out of order");
+        }
+        if (sampling) {
+            lastSampled = word;
+        }
         in.Dword();  // the newest item and the flags, checked when the record is read
         in.Dword();
     }

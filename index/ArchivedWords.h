@@ -5,9 +5,10 @@
 // scanning a few files into it never copy or parse the whole table.
 //
 // A lookup first finds where the records start, reading only their lengths, and notes
-// every 64th; it then finds the word by a binary search over those and reads the one
-// run of 64 records that holds it, checking each record it reads (raising the damage
-// message for anything wrong, a run out of order included). So a lookup costs a pass
+// every 64th (checking that those are in order); it then finds the word by a binary
+// search over those and reads the one run of 64 records that holds it, checking each
+// record it reads (raising the damage message for anything wrong, a run out of order
+// included). So a lookup costs a pass
 // over the lengths once, then a few dozen records. Check reads every record once and
 // checks them all (before a save). ForEach streams the records in order, for a save.
 //

@@ -76,6 +76,16 @@ struct RawWord {
     std::uint32_t newest;
     std::uint32_t flags;
 };
+// 130 words in order, but the 65th (the first of the second run of 64) sorts first.
+std::vector<RawWord> SampleOutOfOrder() {
+    std::vector<RawWord> words;
+    for (int i = 0; i < 130; ++i) {
+        words.push_back({"w" + std::to_string(1000 + i), 1, 1});
+    }
+    words[64].word = "a";
+    return words;
+}
+
 std::string Tables(const std::vector<RawWord>& words) {
     Bytes bytes;
     bytes.U16(2).U8(3).Text("a.c").U8(3).Text("b.c").U32(2).U32(10).U32(20);
@@ -532,6 +542,8 @@ TEST_F(WordIndexTest, DamagedDatabasesAreReportedAndRebuilt) {
         {"words out of order", ItemFile({{1, 1, 0}}, Tables({{"b", 1, 1}, {"a", 1, 1}})),
          "is damaged"},
         {"a word twice", ItemFile({{1, 1, 0}}, Tables({{"a", 1, 1}, {"a", 1, 1}})), "is damaged"},
+        {"a run's first word before the run before",
+         ItemFile({{1, 1, 0}}, Tables(SampleOutOfOrder())), "is damaged"},
     };
     struct Use {
         const char* name;
