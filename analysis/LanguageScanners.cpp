@@ -9,6 +9,7 @@ template <Language L>
 void LanguageScanner<L>::attach(const char* begin, const char* end) {
     nested_.reset();
     Stream::start(begin, end);
+    Stream::passWhiteSpace();  // the words are all this walk wants
     settle();
 }
 

@@ -44,6 +44,10 @@ struct Lexer {
     static TokenKind readRawToken(LexerState& state, bool newlineStop);
     // Reads one token: a raw token, or a whole literal or comment starting with one.
     static TokenKind readToken(LexerState& state, bool newlineStop);
+    // Passes the run of white space at state.position (blanks, line ends and, in C/C++,
+    // line continuations), counting its lines, as readToken would read it without
+    // newline stops, but makes no token of it.
+    static void passWhiteSpace(LexerState& state);
 };
 
 using CppLexer = Lexer<Language::Cpp>;

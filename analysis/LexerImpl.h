@@ -410,6 +410,28 @@ TokenKind Lexer<L>::readRawToken(LexerState& state, bool newlineStop) {
 }
 
 template <Language L>
+void Lexer<L>::passWhiteSpace(LexerState& state) {
+    const char* p = state.position;
+    while (p < state.end) {
+        if (bytes::Is(*p, bytes::kBlank)) {
+            ++p;
+            continue;
+        }
+        std::size_t lineEnd = lexer_detail::NewlineLength(p, state.end);
+        if (L == Language::Cpp && lineEnd == 0) {
+            lineEnd = lexer_detail::ContinuationLength(p, state.end);
+        }
+        if (lineEnd == 0) {
+            break;
+        }
+        p += lineEnd;
+        ++state.line;
+        state.lineStart = p;
+    }
+    state.position = p;
+}
+
+template <Language L>
 TokenKind Lexer<L>::readToken(LexerState& state, bool newlineStop) {
     state.continued = false;
     TokenKind kind = lexer_detail::ReadRaw<L>(state, newlineStop);

@@ -19,6 +19,15 @@ int DepthChange(TokenKind kind) {
     }
 }
 
+namespace {
+
+// A byte that starts a run of white space.
+bool IsWhiteSpaceByte(char c) {
+    return bytes::Is(c, bytes::kBlank) || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
 bool IsBlankOrComment(TokenKind kind) {
     return kind == kComment || kind == kWhiteSpace || kind == kWhiteSpaceWithNewline;
 }
@@ -48,6 +57,13 @@ __attribute__((flatten)) void TokenStream<L>::advance() {
         tracker_.feed(token_);
     }
     const bool directiveBody = tracker_.inDirectiveBody();
+    if (passWhiteSpace_ && !directiveBody && IsWhiteSpaceByte(*lexer_.position)) {
+        Lexer<L>::passWhiteSpace(lexer_);
+        if (lexer_.position >= end_) {
+            token_.kind = kUndefined;
+            return;
+        }
+    }
     // The new token starts on the running line. Set before the read, so that a literal
     // the lexer fails on reports the line it starts on, not the line of the token before.
     token_.line = lexer_.line;

@@ -68,6 +68,10 @@ protected:
     void start(const char* begin, const char* end);
     // Moves to the next token (kUndefined at the end of the text).
     void advance();
+    // For a walk that wants no white space: from now on a run of white space outside a
+    // preprocessor line is passed without stopping there. Nothing else changes: white
+    // space moves neither the depth nor the context.
+    void passWhiteSpace() { passWhiteSpace_ = true; }
 
 private:
     const char* begin_ = nullptr;
@@ -76,6 +80,7 @@ private:
     Token token_;
     bool isClass_ = false;
     bool previousWasClass_ = false;
+    bool passWhiteSpace_ = false;
     ContextTracker<L> tracker_;
 };
 

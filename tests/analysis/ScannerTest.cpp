@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "Utils/Message.h"
 #include "analysis/LanguageScanners.h"
+#include "analysis/TokenStream.h"
 #include "tests/analysis/WordListing.h"
 
 namespace trovine {
@@ -241,6 +245,93 @@ TEST(ScannerTest, AnErrorNamesTheLineTheFailingTokenStartsOn) {
         const std::vector<std::string> collected = testing::CollectedWordsAndFlags(*collecting);
         ASSERT_FALSE(collected.empty());
         EXPECT_EQ(collected.back(), c.error);
+    }
+}
+
+}  // namespace
+}  // namespace trovine
+
+namespace trovine {
+namespace {
+
+// «word@line Flags {context}» of every identifier and number a token stream delivers,
+// then «error: MESSAGE @line» when it fails.
+template <class Stream>
+std::vector<std::string> CodeWordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    const auto describe = [&words](const SourceScanner& at) {
+        std::string context;
+        if (at.contextStart() != nullptr) {
+            context = std::string(at.contextStart(), at.contextEnd());
+        }
+        words.push_back(std::string(at.word()) + "@" + std::to_string(at.line()) + " " +
+                        testing::FlagNames(at.flags()) + " {" + context + "}");
+    };
+    Stream stream;
+    try {
+        stream.init(text.data(), text.data() + text.size());
+        for (; stream.hasToken(); stream.next()) {
+            if constexpr (std::is_same_v<Stream, CppTokenStream>) {
+                if (stream.kind() == kIdentifier || stream.kind() == kIntegerLiteral) {
+                    describe(stream);
+                }
+            } else if ((stream.flags() & FlagCode) != 0) {
+                describe(stream);
+            }
+        }
+    } catch (const MessageException& e) {
+        words.push_back("error: " + e.text() + " @" + std::to_string(stream.line()));
+    }
+    return words;
+}
+
+// The word walk passes runs of white space without stopping; its words in code, their
+// lines, flags and contexts, and the line of an error, are those of the token stream
+// that stops at every token. Generated texts of blanks, line ends of every form, line
+// continuations, 0x01 bytes, preprocessor lines, braces, literals and comments.
+TEST(ScannerTest, PassingWhiteSpaceChangesNoWordOfTheCode) {
+    const std::vector<std::string> fragments = {
+        " ",
+        "\t",
+        "\n",
+        "\r\n",
+        "\n\r",
+        "\r",
+        "\\\n",
+        "\\\r\n",
+        "\x01",
+        "\x01"
+        "1",
+        "#",
+        "#define ",
+        "# if ",
+        "{",
+        "}",
+        "(",
+        ")",
+        ";",
+        ":",
+        "class ",
+        "a",
+        "b1",
+        "42",
+        "\"s t\"",
+        "'c'",
+        "/* c */",
+        "// c\n",
+        "\"open\n",
+        "\f\v",
+    };
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
+    std::uniform_int_distribution<int> length(1, 16);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) {
+            text += fragments[pick(random)];
+        }
+        ASSERT_EQ(CodeWordsOf<CppScanner>(text), CodeWordsOf<CppTokenStream>(text))
+            << testing::Escaped(text);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Utils/Message.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
+#include "tests/analysis/WordListing.h"
 
 namespace trovine {
 namespace {
@@ -185,33 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, MayDeclareTest,
                              {"x; /* a */ /* int range */", false},
                          }));
 
-// The text with its line ends, tabs, backslashes and control bytes shown as escapes.
-std::string Escaped(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        switch (c) {
-            case '\n':
-                shown += "\\n";
-                break;
-            case '\r':
-                shown += "\\r";
-                break;
-            case '\t':
-                shown += "\\t";
-                break;
-            case '\\':
-                shown += "\\\\";
-                break;
-            case '\x01':
-                shown += "\\x01";
-                break;
-            default:
-                shown += c;
-        }
-    }
-    return shown;
-}
-
 // Generated texts of declaration-like fragments: MayDeclare never denies a declaration
 // that the token stream finds.
 TEST(MayDeclareGeneratedTest, NeverDeniesADeclaration) {
@@ -231,7 +205,8 @@ TEST(MayDeclareGeneratedTest, NeverDeniesADeclaration) {
         }
         if (Declares(text, "range")) {
             ++declaring;
-            ASSERT_TRUE(MayDeclare(text, "range")) << "declared, but denied: " << Escaped(text);
+            ASSERT_TRUE(MayDeclare(text, "range"))
+                << "declared, but denied: " << testing::Escaped(text);
         }
     }
     EXPECT_GT(declaring, 100);  // the fragments do make declarations

@@ -170,4 +170,30 @@ std::string WalkProblem(std::string_view fileName, std::string_view text) {
     }
 }
 
+std::string Escaped(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        switch (c) {
+            case '\n':
+                shown += "\\n";
+                break;
+            case '\r':
+                shown += "\\r";
+                break;
+            case '\t':
+                shown += "\\t";
+                break;
+            case '\\':
+                shown += "\\\\";
+                break;
+            case '\x01':
+                shown += "\\x01";
+                break;
+            default:
+                shown += c;
+        }
+    }
+    return shown;
+}
+
 }  // namespace trovine::testing

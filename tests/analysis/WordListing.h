@@ -25,6 +25,10 @@ std::vector<std::string> ListWords(std::string_view fileName, const std::string&
 std::vector<std::string> WalkedWordsAndFlags(SourceScanner& scanner);
 std::vector<std::string> CollectedWordsAndFlags(SourceScanner& scanner);
 
+// The text with its line ends, tabs, backslashes and 0x01 bytes shown as escapes, for
+// the messages of tests over generated texts.
+std::string Escaped(std::string_view text);
+
 }  // namespace trovine::testing
 
 namespace trovine::testing {
