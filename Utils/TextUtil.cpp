@@ -108,7 +108,10 @@ std::string Quote(std::string_view text) {
 }
 
 std::string FirstLineEllipsis(std::string_view text, std::size_t maxLength) {
-    const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    // Only the first maxLength + 1 bytes can tell, so a huge line is not read to its end
+    // (a line of a million occurrences would otherwise be read a million times).
+    const std::size_t looked = maxLength < text.size() ? maxLength + 1 : text.size();
+    const std::string_view line = text.substr(0, text.substr(0, looked).find_first_of("\r\n"));
     if (line.size() <= maxLength) {
         return std::string(line);
     }

@@ -61,6 +61,12 @@ TEST(Formatting, NumbersQuotesAndEllipsis) {
     EXPECT_EQ(FirstLineEllipsis("first\nsecond", 200), "first");
     EXPECT_EQ(FirstLineEllipsis("first\r\nsecond", 200), "first");
     EXPECT_EQ(FirstLineEllipsis("abcdef\nx", 5), "ab...");
+    EXPECT_EQ(FirstLineEllipsis("abcde\rx", 5), "abcde");  // the line end right after the limit
+    EXPECT_EQ(FirstLineEllipsis(std::string(200, 'y') + "\n" + line250, 200),
+              std::string(200, 'y'));
+    EXPECT_EQ(FirstLineEllipsis(std::string(201, 'y') + "\n", 200), std::string(197, 'y') + "...");
+    EXPECT_EQ(FirstLineEllipsis(std::string(1'000'000, 'z') + "\n", 200),
+              std::string(197, 'z') + "...");
 }
 
 TEST(Identifiers, NextAndAt) {
