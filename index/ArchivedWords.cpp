@@ -43,38 +43,35 @@ std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
 }
 
 void ArchivedWords::Check() {
-    if (checked_) {
-        return;
+    if (!checked_) {
+        ReadRuns(true);
+        checked_ = true;
     }
-    // One pass checks every record and notes where the runs start, as Locate would.
-    ArchiveReader in(records_, path_);
-    std::vector<std::uint32_t> sampled;
-    std::string_view word;
-    for (std::uint32_t i = 0; i < count_; ++i) {
-        if (i % kStride == 0) {
-            sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
-        }
-        ReadNextInOrder(in, i, word);
-    }
-    sampled_ = std::move(sampled);
-    size_ = records_.size() - in.Remaining();
-    located_ = true;
-    checked_ = true;
 }
 
 void ArchivedWords::Locate() const {
-    if (located_) {
-        return;
+    if (!located_) {
+        ReadRuns(false);
     }
+}
+
+void ArchivedWords::ReadRuns(bool checkEvery) const {
     ArchiveReader in(records_, path_);
     std::vector<std::uint32_t> sampled;
+    std::string_view word;
     std::string_view lastSampled;
     for (std::uint32_t i = 0; i < count_; ++i) {
         const bool sampling = i % kStride == 0;
         if (sampling) {
             sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
         }
-        const std::string_view word = in.String();
+        if (checkEvery) {
+            ReadNextInOrder(in, i, word);
+        } else {
+            word = in.String();
+            in.Dword();  // the newest item and the flags, checked when the record is read
+            in.Dword();
+        }
         // The binary search relies on the noted records being in order.
         if (sampling && i > 0 && CompareWords(lastSampled, word) >= 0) {
             in.RaiseDamaged("its words are out of order");
@@ -82,8 +79,6 @@ void ArchivedWords::Locate() const {
         if (sampling) {
             lastSampled = word;
         }
-        in.Dword();  // the newest item and the flags, checked when the record is read
-        in.Dword();
     }
     sampled_ = std::move(sampled);
     size_ = records_.size() - in.Remaining();

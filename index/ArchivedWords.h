@@ -107,6 +107,9 @@ private:
     // Notes where records 0, kStride, 2 * kStride, ... start and where the last ends,
     // reading the records' lengths only; once.
     void Locate() const;
+    // The one pass of Locate and Check: notes the runs, checks the order of their first
+    // records, and with checkEvery checks every record as well.
+    void ReadRuns(bool checkEvery) const;
     // Where word is or would be among the records: the run that holds it is read.
     Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;

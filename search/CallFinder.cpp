@@ -268,8 +268,8 @@ public:
     // a global's lookup passes many files, and fresh memory for each costs more than
     // reading it again.
     std::shared_ptr<const Declarations> Of(const std::string& path, std::string_view name) {
+        const FileTextCache::Signature signature = FileTextCache::SignatureOf(path);
         {
-            const FileTextCache::Signature signature = FileTextCache::SignatureOf(path);
             const std::lock_guard lock(mutex_);
             const auto found = entries_.find(path);
             if (found != entries_.end() && found->second.signature == signature) {
@@ -278,12 +278,13 @@ public:
         }
         constexpr std::size_t kLargestKeptBuffer = 4 << 20;
         thread_local std::string buffer;
-        const FileTextCache::Glance glance = FileTextCache::Instance().GlanceAt(path, buffer);
+        const FileTextCache::Glance glance =
+            FileTextCache::Instance().GlanceAt(path, signature, buffer);
         std::shared_ptr<const Declarations> declarations;
         if (MayDeclare(glance.text, name)) {
             declarations = std::make_shared<const Declarations>(TopLevelDeclarations(glance.text));
             const std::lock_guard lock(mutex_);
-            entries_[path] = Entry{glance.signature, declarations};
+            entries_[path] = Entry{signature, declarations};
         }
         if (buffer.capacity() > kLargestKeptBuffer) {
             std::string().swap(buffer);

@@ -57,18 +57,18 @@ std::shared_ptr<const std::string> FileTextCache::Text(const std::string& path) 
     return Keep(path, signature, std::move(text));
 }
 
-FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, std::string& buffer) {
-    const Signature signature = SignatureOf(path);
+FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, const Signature& signature,
+                                              std::string& buffer) {
     if (std::shared_ptr<const std::string> cached = Current(path, signature)) {
-        return {cached, *cached, signature};
+        return {cached, *cached};
     }
     ++reads_;
     if (!ReadSourceText(buffer, path)) {
         std::shared_ptr<const std::string> empty =
             Keep(path, signature, std::make_shared<const std::string>());
-        return {empty, *empty, signature};
+        return {empty, *empty};
     }
-    return {nullptr, buffer, signature};
+    return {nullptr, buffer};
 }
 
 }  // namespace trovine

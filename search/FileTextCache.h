@@ -52,9 +52,9 @@ public:
     struct Glance {
         std::shared_ptr<const std::string> kept;  // the cached text, or null
         std::string_view text;
-        Signature signature;  // of the file when it was read
     };
-    Glance GlanceAt(const std::string& path, std::string& buffer);
+    // signature: SignatureOf(path), taken by the caller.
+    Glance GlanceAt(const std::string& path, const Signature& signature, std::string& buffer);
 
     // Number of file reads so far, failed ones included (for tests and benchmarks).
     std::size_t ReadCount() const { return reads_.load(); }
