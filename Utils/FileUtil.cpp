@@ -148,10 +148,11 @@ std::pair<std::string, std::string> SplitDirectoryAndName(std::string_view path)
     return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
 }
 
-std::string FileExtension(std::string_view path) {
-    const std::string name = SplitDirectoryAndName(path).second;
+std::string_view FileExtension(std::string_view path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
 std::string ParentDirectory(std::string_view path) {

@@ -43,7 +43,8 @@ bool FileExists(std::string_view path);
 std::uint32_t FileModificationTime(std::string_view path);
 
 // The extension with its dot, taken from the last "." of the name part; "" when none.
-std::string FileExtension(std::string_view path);
+// A view into path.
+std::string_view FileExtension(std::string_view path);
 // (directory with its final separator, name with extension).
 std::pair<std::string, std::string> SplitDirectoryAndName(std::string_view path);
 // A file path gives its folder, a directory path its parent (both with "/").

@@ -6,7 +6,9 @@
 #
 #   bash bench/peers.sh [TRV]      TRV defaults to build/release/cli/trv
 #
-# Environment: RUNS (default 5) runs of each command, BENCH_DIR (default
+# Environment: RUNS (default 5) runs of each command, QUERY_RUNS (default 21) runs of each
+# query on the Boost headers (they take milliseconds: a few runs would measure the
+# machine's drift more than the command), BENCH_DIR (default
 # /tmp/trovine-bench) for the corpus and every index. Each pair of commands runs
 # alternately, so both see the same machine state; the files are in the page cache
 # (the corpus is read once before measuring). Every run is timed by hyperfine, which
@@ -19,6 +21,8 @@ set -f  # commands below are split into words, never globbed
 here=$(cd "$(dirname "$0")/.." && pwd)
 trv=$(realpath "${1:-$here/build/release/cli/trv}")
 runs=${RUNS:-5}
+build_runs=$runs
+query_runs=${QUERY_RUNS:-21}
 work=${BENCH_DIR:-/tmp/trovine-bench}
 
 [ -x "$trv" ] || { echo "No trv at $trv: build it first (cmake --build build/release --target trv)." >&2; exit 2; }
@@ -120,6 +124,7 @@ pair "scan, nothing changed" "<= 1" - "$trv $trv_db scan" "cscope -b -q -R -k" \
 pair "scan, one file touched" "<= 0.1" touch_one "$trv $trv_db scan" "global -u" "$in_corpus global -u"
 
 # Queries.
+runs=$query_runs
 pair "words make_" "<= 1" - "$trv $trv_db words make_" "lid -r ^make_" "lid -f $work/id/ID -r ^make_"
 pair "files value_type" "<= 1.5" - "$trv $trv_db files value_type" "lid -w value_type" \
     "lid -f $work/id/ID -w value_type"
@@ -133,6 +138,7 @@ pair "calls push_back" "-" - "$trv $trv_db calls push_back" "cscope -d -L -3" \
     "$in_corpus cscope -d -f $work/cscope/cscope.out -L -3 push_back"
 pair "calls push_back" "<= 2" - "$trv $trv_db calls push_back" "trv items push_back" \
     "$trv $trv_db items push_back"
+runs=$build_runs
 
 # One generated C file of 170 MB (2.5 million lines): functions that call each other
 # through pointers to structures, with comments and strings between them; every
@@ -167,7 +173,7 @@ pair "big file: calls push_back" "<= 2" - "$trv $big_db calls push_back" "trv it
                     " request: " $2 " " $3 " (goal <= 300 ms)" }' \
     || echo "Calls view: build bench/item_list_bench to measure it."
 
-echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); $runs runs each, medians"
+echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg); medians of $query_runs runs of each query on the Boost headers, $build_runs of the others"
 echo
 echo "| what                           |       trv    | trv peak | peer                   |      peer    | peak     | ratio | goal    |"
 echo "|--------------------------------|--------------|----------|------------------------|--------------|----------|-------|---------|"

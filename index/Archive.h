@@ -84,6 +84,8 @@ public:
     // A view into the bytes given to the constructor.
     std::string_view String();
     std::uint32_t Count();
+    // Passes size bytes.
+    void Pass(std::size_t size) { Take(size); }
     std::size_t Remaining() const { return bytes_.size() - position_; }
     // The bytes not read yet.
     std::string_view Rest() const { return bytes_.substr(position_); }

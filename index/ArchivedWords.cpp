@@ -43,46 +43,115 @@ std::string_view ArchivedWords::WordAt(std::uint32_t offset) const {
 }
 
 void ArchivedWords::Check() {
-    if (!checked_) {
-        ReadRuns(true);
-        checked_ = true;
+    if (checked_) {
+        return;
     }
-}
-
-void ArchivedWords::Locate() const {
-    if (!located_) {
-        ReadRuns(false);
-    }
-}
-
-void ArchivedWords::ReadRuns(bool checkEvery) const {
     ArchiveReader in(records_, path_);
     std::vector<std::uint32_t> sampled;
+    sampled.reserve(count_ / kStride + 1);
     std::string_view word;
-    std::string_view lastSampled;
     for (std::uint32_t i = 0; i < count_; ++i) {
-        const bool sampling = i % kStride == 0;
-        if (sampling) {
+        if (i % kStride == 0) {
             sampled.push_back(static_cast<std::uint32_t>(records_.size() - in.Remaining()));
         }
-        if (checkEvery) {
-            ReadNextInOrder(in, i, word);
-        } else {
-            word = in.String();
-            in.Dword();  // the newest item and the flags, checked when the record is read
-            in.Dword();
-        }
-        // The binary search relies on the noted records being in order.
-        if (sampling && i > 0 && CompareWords(lastSampled, word) >= 0) {
-            in.RaiseDamaged("its words are out of order");
-        }
-        if (sampling) {
-            lastSampled = word;
-        }
+        ReadNextInOrder(in, i, word);
     }
+    NoteRuns(std::move(sampled), records_.size() - in.Remaining());
+    checked_ = true;
+}
+
+namespace {
+
+// The records as Locate reads them: copied piece by piece into a small buffer. On some
+// machines the first touch of each page of a large mapping costs more than copying its
+// bytes, and Locate needs only the records' lengths and a few words.
+// copy(offset, size, to) copies size bytes of the records at offset to to.
+template <typename Copy>
+class RecordWindow {
+public:
+    RecordWindow(std::size_t size, Copy copy) : size_(size), copy_(copy), buffer_(kBufferSize) {}
+
+    // The bytes from offset on: at least want of them, or all up to the records' end.
+    // REQUIRES: offset <= size, want <= kBufferSize.
+    std::string_view At(std::size_t offset, std::size_t want) {
+        if (offset < first_ || offset + want > first_ + filled_) {
+            first_ = offset;
+            filled_ = std::min(kBufferSize, size_ - offset);
+            copy_(offset, filled_, buffer_.data());
+        }
+        return {buffer_.data() + (offset - first_), first_ + filled_ - offset};
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 32 << 10;
+
+    std::size_t size_;
+    Copy copy_;
+    std::vector<char> buffer_;
+    std::size_t first_ = 0;
+    std::size_t filled_ = 0;
+};
+
+}  // namespace
+
+void ArchivedWords::Locate() const {
+    if (located_) {
+        return;
+    }
+    // A record with a short word: its length byte, the word and the tail.
+    constexpr std::size_t kLongestShortRecord = 1 + 0xFE + kRecordTail;
+    RecordWindow window(records_.size(), [this](std::size_t from, std::size_t size, char* to) {
+        CopyRecords(from, size, to);
+    });
+    std::vector<std::uint32_t> sampled;
+    sampled.reserve(count_ / kStride + 1);
+    std::string lastSampled;
+    std::size_t offset = 0;
+    for (std::uint32_t i = 0; i < count_; ++i) {
+        const std::string_view bytes = window.At(offset, kLongestShortRecord);
+        if (bytes.empty()) {
+            RaiseDamaged(path_, "its tables end before their last entry");
+        }
+        const std::size_t length = static_cast<unsigned char>(bytes.front());
+        const bool shortForm = length < 0xFF;
+        const std::size_t size = shortForm ? 1 + length + kRecordTail : LongRecordSize(offset);
+        if (size > records_.size() - offset) {
+            RaiseDamaged(path_, "its tables end before their last entry");
+        }
+        if (i % kStride == 0) {
+            // The binary search relies on the noted records being in order.
+            const std::string_view word = shortForm ? bytes.substr(1, length) : WordAt(offset);
+            if (i > 0 && CompareWords(lastSampled, word) >= 0) {
+                RaiseDamaged(path_, "its words are out of order");
+            }
+            lastSampled.assign(word);
+            sampled.push_back(static_cast<std::uint32_t>(offset));
+        }
+        offset += size;
+    }
+    NoteRuns(std::move(sampled), offset);
+}
+
+void ArchivedWords::NoteRuns(std::vector<std::uint32_t> sampled, std::uint64_t size) const {
     sampled_ = std::move(sampled);
-    size_ = records_.size() - in.Remaining();
+    size_ = size;
     located_ = true;
+}
+
+void ArchivedWords::CopyRecords(std::size_t offset, std::size_t size, char* to) const {
+    const std::string_view part = records_.substr(offset, size);
+    if (region_ != nullptr && !inMemory_) {
+        region_->CopyOut(part, to);
+    } else {
+        std::copy(part.begin(), part.end(), to);
+    }
+}
+
+std::size_t ArchivedWords::LongRecordSize(std::size_t offset) const {
+    ArchiveReader in(records_.substr(offset), path_);
+    in.String();
+    in.Pass(kRecordTail);
+    return records_.size() - offset - in.Remaining();
 }
 
 ArchivedWords::Place ArchivedWords::LowerBound(std::string_view word) const {

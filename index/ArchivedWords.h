@@ -91,6 +91,8 @@ public:
 
 private:
     static constexpr std::uint32_t kStride = 64;
+    // A record is its word, then the newest item and the flags (4 bytes each).
+    static constexpr std::size_t kRecordTail = 8;
 
     // Where a word is or would be among the records.
     struct Place {
@@ -105,11 +107,14 @@ private:
     // word, raising the damage message unless it follows the previous one in order.
     WordEntry ReadNextInOrder(ArchiveReader& in, std::uint32_t index, std::string_view& word) const;
     // Notes where records 0, kStride, 2 * kStride, ... start and where the last ends,
-    // reading the records' lengths only; once.
+    // reading the records' lengths only, and checks that the noted records are in
+    // order; once.
     void Locate() const;
-    // The one pass of Locate and Check: notes the runs, checks the order of their first
-    // records, and with checkEvery checks every record as well.
-    void ReadRuns(bool checkEvery) const;
+    void NoteRuns(std::vector<std::uint32_t> sampled, std::uint64_t size) const;
+    // The size bytes of the records at offset, copied to to.
+    void CopyRecords(std::size_t offset, std::size_t size, char* to) const;
+    // The size of the record at offset whose word has a long length form.
+    std::size_t LongRecordSize(std::size_t offset) const;
     // Where word is or would be among the records: the run that holds it is read.
     Place LowerBound(std::string_view word) const;
     std::string_view WordAt(std::uint32_t offset) const;

@@ -1,5 +1,6 @@
 #include "index/StorageFile.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
@@ -21,24 +22,55 @@ private:
     std::vector<char> bytes_;
 };
 
+// Keeps a descriptor of its own for CopyOut, so that it may outlive the file's.
 class MappedBytes final : public RegionBytes {
 public:
-    MappedBytes(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size)
+    MappedBytes(void* mapping, std::size_t mappedSize, std::size_t skip, std::size_t size,
+                int descriptor, std::uint64_t offset)
         : mapping_(mapping),
           mappedSize_(mappedSize),
-          bytes_(static_cast<char*>(mapping) + skip, size) {}
-    ~MappedBytes() override { ::munmap(mapping_, mappedSize_); }
+          bytes_(static_cast<char*>(mapping) + skip, size),
+          descriptor_(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0)),
+          offset_(offset) {}
+    ~MappedBytes() override {
+        ::munmap(mapping_, mappedSize_);
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
     MappedBytes(const MappedBytes&) = delete;
     MappedBytes& operator=(const MappedBytes&) = delete;
     std::string_view Bytes() const override { return bytes_; }
+    void CopyOut(std::string_view part, char* to) const override;
 
 private:
     void* mapping_;
     std::size_t mappedSize_;
     std::string_view bytes_;
+    int descriptor_;        // -1 when it could not be duplicated
+    std::uint64_t offset_;  // of the bytes in the file
 };
 
+void MappedBytes::CopyOut(std::string_view part, char* to) const {
+    const auto at = offset_ + static_cast<std::uint64_t>(part.data() - bytes_.data());
+    std::size_t done = 0;
+    while (descriptor_ >= 0 && done < part.size()) {
+        const ssize_t got =
+            ::pread(descriptor_, to + done, part.size() - done, static_cast<off_t>(at + done));
+        if (got <= 0 && !(got < 0 && errno == EINTR)) {
+            break;
+        }
+        done += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    }
+    // What could not be read comes from the mapping, which holds the same bytes.
+    std::copy(part.begin() + static_cast<std::ptrdiff_t>(done), part.end(), to + done);
+}
+
 }  // namespace
+
+void RegionBytes::CopyOut(std::string_view part, char* to) const {
+    std::copy(part.begin(), part.end(), to);
+}
 
 std::unique_ptr<RegionBytes> StorageFile::ReadRegion(std::uint64_t offset, std::size_t size) {
     auto bytes = std::make_unique<ReadBytes>(size);
@@ -99,11 +131,12 @@ std::unique_ptr<RegionBytes> LockedStorageFile::Map(std::uint64_t offset, std::s
     if (mapping == MAP_FAILED) {
         return nullptr;
     }
-    return std::make_unique<MappedBytes>(mapping, skip + size, skip, size);
+    return std::make_unique<MappedBytes>(mapping, skip + size, skip, size, file_.Descriptor(),
+                                         offset);
 }
 
 std::unique_ptr<RegionBytes> LockedStorageFile::ReadRegion(std::uint64_t offset, std::size_t size) {
-    if (std::unique_ptr<RegionBytes> mapped = Map(offset, size, MAP_PRIVATE | MAP_POPULATE)) {
+    if (std::unique_ptr<RegionBytes> mapped = Map(offset, size, MAP_PRIVATE)) {
         return mapped;
     }
     return StorageFile::ReadRegion(offset, size);

@@ -25,6 +25,10 @@ class RegionBytes {
 public:
     virtual ~RegionBytes() = default;
     virtual std::string_view Bytes() const = 0;
+    // Copies part, a view into Bytes(), to to. A mapped region reads the bytes from its
+    // file instead: on some machines the first touch of each page of a large mapping
+    // costs more than copying its bytes.
+    virtual void CopyOut(std::string_view part, char* to) const;
 };
 
 class StorageFile {
@@ -65,7 +69,8 @@ public:
     void Read(std::uint64_t offset, void* buffer, std::size_t size) override;
     void Write(std::uint64_t offset, const void* buffer, std::size_t size) override;
     std::uint64_t Length() override;
-    // Maps the region, its pages read at once; reads it when it cannot.
+    // Maps the region, whose pages are read when first touched: a lookup touches few of
+    // them. Reads the region when it cannot be mapped.
     std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override;
     std::unique_ptr<RegionBytes> MapRegion(std::uint64_t offset, std::size_t size) override;
     // Copies inside the kernel when the file system can.

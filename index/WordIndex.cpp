@@ -583,28 +583,48 @@ bool WordIndex::IsListed(const Item& item, const ItemQuery& query) const {
 }
 
 std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
-    FullRescanIfNeeded();
-    try {
-        return CollectItems(query);
-    } catch (const DatabaseDamage& damage) {
-        RebuildDamaged(damage);
-        return CollectItems(query);
+    const std::vector<ItemRecord>& records = ListedRecords(query);
+    // Made once at its size: growing a list of these large entries would move them and
+    // touch fresh memory.
+    auto list = std::make_unique<ItemList>();
+    list->reserve(records.size());
+    for (const ItemRecord& record : records) {
+        list->push_back(ItemListEntry{std::string(files_.Path(record.fileNumber)), record.value1,
+                                      record.value2, 0, "", "", record.flags});
+    }
+    return list;
+}
+
+void WordIndex::ListFiles(std::vector<std::string>& files, const ItemQuery& query) {
+    const std::vector<ItemRecord>& records = ListedRecords(query);
+    files.clear();
+    files.reserve(records.size());
+    for (const ItemRecord& record : records) {
+        files.emplace_back(files_.Path(record.fileNumber));
     }
 }
 
-std::unique_ptr<ItemList> WordIndex::CollectItems(const ItemQuery& query) {
-    auto list = std::make_unique<ItemList>();
+const std::vector<ItemRecord>& WordIndex::ListedRecords(const ItemQuery& query) {
+    FullRescanIfNeeded();
+    try {
+        return CollectRecords(query);
+    } catch (const DatabaseDamage& damage) {
+        RebuildDamaged(damage);
+        return CollectRecords(query);
+    }
+}
+
+const std::vector<ItemRecord>& WordIndex::CollectRecords(const ItemQuery& query) {
+    thread_local std::vector<ItemRecord> listed;
+    listed.clear();
     WordEntry entry;
     if (!FindWord(query.word, entry)) {
-        return list;
+        return listed;
     }
-    list->reserve(100);
     for (std::uint32_t n = entry.newestItem; n != 0;) {
         const Item item = items_->At(n);
         if (IsListed(item, query)) {
-            list->push_back(ItemListEntry{std::string(files_.Path(item.record.fileNumber)),
-                                          item.record.value1, item.record.value2, 0, "", "",
-                                          item.record.flags});
+            listed.push_back(item.record);
         }
         if (item.link >= n) {
             // Links always point to older items; anything else is damage, and following
@@ -615,11 +635,12 @@ std::unique_ptr<ItemList> WordIndex::CollectItems(const ItemQuery& query) {
         }
         n = item.link;
     }
-    return list;
+    return listed;
 }
 
-std::unique_ptr<ItemList> WordIndex::ListItemsOf(std::string_view word, bool code, bool strings,
-                                                 bool comments, bool level0Only) {
+namespace {
+
+ItemQuery QueryOf(std::string_view word, bool code, bool strings, bool comments, bool level0Only) {
     ItemQuery query;
     query.word = std::string(word);
     query.includeCode = code;
@@ -627,7 +648,14 @@ std::unique_ptr<ItemList> WordIndex::ListItemsOf(std::string_view word, bool cod
     query.includeComments = comments;
     query.includeLevel0 = true;
     query.includeNested = !level0Only;
-    return ListItems(query);
+    return query;
+}
+
+}  // namespace
+
+std::unique_ptr<ItemList> WordIndex::ListItemsOf(std::string_view word, bool code, bool strings,
+                                                 bool comments, bool level0Only) {
+    return ListItems(QueryOf(word, code, strings, comments, level0Only));
 }
 
 std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool level0Only) {
@@ -636,11 +664,7 @@ std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool
 
 void WordIndex::ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
                                 bool level0Only) {
-    files.clear();
-    const std::unique_ptr<ItemList> list = ListCodeItemsOf(word, level0Only);
-    for (ItemListEntry& entry : *list) {
-        files.push_back(std::move(entry.path));
-    }
+    ListFiles(files, QueryOf(word, true, false, false, level0Only));
 }
 
 void WordIndex::EnsureReaderOpen() {

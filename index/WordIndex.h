@@ -88,6 +88,7 @@ public:
     std::unique_ptr<ItemList> ListItemsOf(std::string_view word, bool code, bool strings,
                                           bool comments, bool level0Only) override;
     std::unique_ptr<ItemList> ListItems(const ItemQuery& query) override;
+    void ListFiles(std::vector<std::string>& files, const ItemQuery& query) override;
     void ScanFile(const std::string& path) override;
     void ScanDirectories(const std::string& directories, const std::string& wildcards) override;
     std::unique_ptr<ItemList> ListCodeItemsOf(std::string_view word, bool level0Only) override;
@@ -204,8 +205,12 @@ private:
     // null for a new word.
     WordEntry* TouchWord(const HashedWord& word);
     bool IsListed(const Item& item, const ItemQuery& query) const;
-    // The listing of ListItems; raises DatabaseDamage for a damaged chain.
-    std::unique_ptr<ItemList> CollectItems(const ItemQuery& query);
+    // The records of the items ListItems lists, in its order, after a full rescan that is
+    // due; a damaged chain makes the database rebuild and the records be read again.
+    // Valid until the next call on this thread.
+    const std::vector<ItemRecord>& ListedRecords(const ItemQuery& query);
+    // ListedRecords without the rescans; raises DatabaseDamage for a damaged chain.
+    const std::vector<ItemRecord>& CollectRecords(const ItemQuery& query);
     Scanner& RequireScanner() const;
     void EnsureReaderOpen();
 

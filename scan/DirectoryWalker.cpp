@@ -36,11 +36,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 // The extension of an entry's name (from its last "." on, or ""), as FileExtension
 // gives it for a path, without allocating: the walk asks for every name it lists.
-std::string_view NameExtension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-}
-
 // Whether one of the wildcards is "*.*" or "*" followed by extension (case ignored).
 // Called for every file of every folder walked, so it allocates nothing.
 bool MatchesExtension(std::string_view extension, std::string_view wildcards) {
@@ -149,7 +144,7 @@ int DirectoryWalker::WalkTree(std::string root, const std::vector<std::string>& 
     ListingQueue directories(
         std::move(root),
         [&wildcards](std::string_view name) {
-            return SelectedByAny(NameExtension(name), wildcards);
+            return SelectedByAny(FileExtension(name), wildcards);
         },
         listingThreads_);
     while (!directories.Done()) {
@@ -182,7 +177,7 @@ int DirectoryWalker::VisitFiles(const std::string& directory,
     std::vector<std::string_view> extensions(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].type == DirectoryEntry::Type::kFile) {
-            extensions[i] = NameExtension(entries[i].name);
+            extensions[i] = FileExtension(entries[i].name);
         }
     }
     for (const std::string& wildcard : wildcards) {

@@ -95,12 +95,10 @@ ItemQuery FileQuery(std::string_view word, CategoryFlags mask) {
 std::vector<std::string> FileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
                                   std::string_view wildcards) {
     std::vector<std::string> files;
-    const std::unique_ptr<ItemList> list = database.ListItems(FileQuery(word, mask));
-    for (ItemListEntry& entry : *list) {
-        if (MatchesWildcardList(entry.path, wildcards)) {
-            files.push_back(std::move(entry.path));
-        }
-    }
+    database.ListFiles(files, FileQuery(word, mask));
+    std::erase_if(files, [wildcards](const std::string& path) {
+        return !MatchesWildcardList(path, wildcards);
+    });
     return files;
 }
 

@@ -91,7 +91,12 @@ std::string Tables(const std::vector<RawWord>& words) {
     bytes.U16(2).U8(3).Text("a.c").U8(3).Text("b.c").U32(2).U32(10).U32(20);
     bytes.U32(static_cast<std::uint32_t>(words.size()));
     for (const RawWord& w : words) {
-        bytes.U8(static_cast<std::uint8_t>(w.word.size())).Text(w.word).U32(w.newest).U32(w.flags);
+        if (w.word.size() < 0xFF) {
+            bytes.U8(static_cast<std::uint8_t>(w.word.size()));
+        } else {
+            bytes.U8(0xFF).U16(static_cast<std::uint16_t>(w.word.size()));  // the long form
+        }
+        bytes.Text(w.word).U32(w.newest).U32(w.flags);
     }
     return bytes;
 }
@@ -610,6 +615,31 @@ TEST_F(WordIndexTest, LookupsInAnyOrderReadTheWordsOnlyAsFarAsNeeded) {
     db->ListCodeItemsOf("x", false);
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_THAT(ui.errors[0], HasSubstr("is damaged"));
+}
+
+// A table far larger than what a lookup reads at once, with words of the long length
+// form (more than 254 bytes) among the others: every word is found, at the start of a
+// run, inside one and across the pieces the records are read in.
+TEST_F(WordIndexTest, LookupsFindEveryWordOfALargeTable) {
+    std::vector<RawWord> words;
+    for (int i = 0; i < 4000; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "w%05d", i);
+        const std::size_t extra = i % 97 == 0 ? 300 + i % 7 : static_cast<std::size_t>(i % 23);
+        words.push_back({number + std::string(extra, 'x'), 1, FlagCode | FlagLevel0});
+    }
+    WriteDatabase(dir_, ItemFile({{1, FlagCode | FlagLevel0, 0}}, Tables(words)), "",
+                  "/src\r\n*.c\r\n0\r\n");
+    RecordingUserInterface ui;
+    FakeScanner scanner;
+    auto db = WordIndex::Open(dir_ / "db", &scanner);
+    for (const RawWord& word : words) {
+        EXPECT_EQ(db->ListCodeItemsOf(word.word, false)->size(), 1u) << word.word.size();
+        EXPECT_EQ(db->ListCodeItemsOf(word.word + "!", false)->size(), 0u) << word.word.size();
+    }
+    EXPECT_EQ(db->ListCodeItemsOf("w", false)->size(), 0u);
+    EXPECT_EQ(db->ListCodeItemsOf("z", false)->size(), 0u);
+    EXPECT_THAT(ui.errors, IsEmpty());
 }
 
 // A chain that links to itself or forward is damage: the listing is never cut short
