@@ -1,13 +1,49 @@
 #include "analysis/LanguageScanners.h"
 
+#include <string.h>
+
 #include <array>
 #include <string>
 
 namespace trovine {
 
+namespace {
+
+// Where the last occurrence of word's bytes starts in text; npos when there is none.
+std::size_t LastOccurrence(std::string_view text, std::string_view word) {
+    if (word.empty() || word.size() > text.size()) {
+        return std::string_view::npos;
+    }
+    // Candidates are the places of word's first byte, found from the end.
+    for (std::size_t limit = text.size() - word.size() + 1; limit > 0;) {
+        const void* found = ::memrchr(text.data(), word.front(), limit);
+        if (found == nullptr) {
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (text.substr(at, word.size()) == word) {
+            return at;
+        }
+        limit = at;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+template <Language L>
+void LanguageScanner<L>::passTextWithout(std::string_view word) {
+    wanted_ = word;
+    const char* begin = Stream::textBegin();
+    const std::size_t last = LastOccurrence(
+        std::string_view(begin, static_cast<std::size_t>(Stream::textEnd() - begin)), word);
+    lastWanted_ = last == std::string_view::npos ? begin : begin + last;
+}
+
 template <Language L>
 void LanguageScanner<L>::attach(const char* begin, const char* end) {
     nested_.reset();
+    lastWanted_ = nullptr;
     Stream::start(begin, end);
     Stream::passWhiteSpace();  // the words are all this walk wants
     settle();
@@ -22,8 +58,19 @@ void LanguageScanner<L>::next() {
         }
         nested_.reset();
     }
-    Stream::advance();
+    moveOn();
     settle();
+}
+
+template <Language L>
+void LanguageScanner<L>::moveOn() {
+    // The last bytes of the word wanted lie inside a token; once it is passed, no later
+    // token can be or hold the word, and the walk ends without reading them.
+    if (lastWanted_ != nullptr && Stream::token().end > lastWanted_) {
+        Stream::stop();
+    } else {
+        Stream::advance();
+    }
 }
 
 template <Language L>
@@ -45,7 +92,7 @@ void LanguageScanner<L>::collectWords(WordSink& sink) {
 
 template <Language L>
 void LanguageScanner<L>::settle() {
-    for (; Stream::hasToken(); Stream::advance()) {
+    for (; Stream::hasToken(); moveOn()) {
         const TokenKind kind = Stream::kind();
         if (kind == kIdentifier || kind == kIntegerLiteral) {
             if (wanted_.empty() || Stream::token().bytes() == wanted_) {

@@ -32,7 +32,8 @@ public:
     int line() const override;
     CategoryFlags flags() const override;
     void collectWords(WordSink& sink) override;
-    void passTextWithout(std::string_view word) override { wanted_ = word; }
+    // Also ends the walk at the first token past the last bytes of word in the text.
+    void passTextWithout(std::string_view word) override;
 
 private:
     using Stream = TokenStream<L>;
@@ -41,9 +42,14 @@ private:
     // From the stream's current token on, stops at the first token that is a word or
     // holds one (after passTextWithout: that is the word wanted, or holds its bytes).
     void settle();
+    // Moves the stream to its next token, or ends the walk past the word wanted.
+    void moveOn();
 
     std::optional<TextScanner> nested_;  // the words of the current literal or comment
     std::string_view wanted_;            // the word of passTextWithout, "" for every word
+    // After passTextWithout: where the last bytes of the word wanted start in the text (the
+    // text's first byte when it has none). The token that holds them ends the walk.
+    const char* lastWanted_ = nullptr;
 };
 
 using CppScanner = LanguageScanner<Language::Cpp>;

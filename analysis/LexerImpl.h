@@ -6,6 +6,7 @@
 
 #include "Utils/Message.h"
 #include "analysis/ByteClasses.h"
+#include "analysis/ByteRuns.h"
 #include "analysis/Lexer.h"
 
 namespace trovine {
@@ -140,6 +141,18 @@ private:
         }
     }
 
+    // skipWhile for the bytes of a set (analysis/ByteRuns.h), passed many at a time.
+    template <class Set>
+    void skipRun() {
+        for (;;) {
+            p_ = bytes::RunEnd<Set>(p_, s_.end);
+            if (!nextIs(Set::One)) {
+                return;
+            }
+            ++p_;
+        }
+    }
+
     bool nextIs(char c) {
         return nextIs([c](char b) { return b == c; });
     }
@@ -161,7 +174,7 @@ private:
     TokenKind readFrom(char c, bool newlineStop) {
         if (bytes::IsIdentStart(c)) {
             ++p_;
-            skipWhile(IsIdentChar);
+            skipRun<bytes::IdentBytes>();
             return kIdentifier;
         }
         if (IsDigit(c)) {
@@ -269,7 +282,7 @@ private:
 
     TokenKind readWhiteSpace(bool newlineStop) {
         for (;;) {
-            skipWhile([](char c) { return Is(c, bytes::kBlank); });
+            skipRun<bytes::BlankBytes>();
             if (const std::size_t newline = NewlineLength(p_, s_.end)) {
                 passLineEnd(newline);
                 if (newlineStop) {
@@ -311,7 +324,11 @@ private:
 // skipped. A comment still open at the end of the text ends there.
 inline void ReadCppBlockComment(LexerState& s) {
     const char* p = s.position;
-    while (p < s.end) {
+    for (;;) {
+        p = bytes::RunEnd<bytes::AllBut<'*', '\n', '\r', '\\'>>(p, s.end);
+        if (p == s.end) {
+            break;
+        }
         if (*p == '*') {
             ++p;
             while (const std::size_t n = ContinuationLength(p, s.end)) {
@@ -342,11 +359,7 @@ inline void ReadCppBlockComment(LexerState& s) {
 
 // The rest of a line comment: up to, not including, the next "\r" or "\n".
 inline void ReadLineComment(LexerState& s) {
-    const char* p = s.position;
-    while (p < s.end && *p != '\n' && *p != '\r') {
-        ++p;
-    }
-    s.position = p;
+    s.position = bytes::RunEnd<bytes::AllBut<'\n', '\r'>>(s.position, s.end);
 }
 
 template <Language L>
@@ -412,10 +425,10 @@ TokenKind Lexer<L>::readRawToken(LexerState& state, bool newlineStop) {
 template <Language L>
 void Lexer<L>::passWhiteSpace(LexerState& state) {
     const char* p = state.position;
-    while (p < state.end) {
-        if (bytes::Is(*p, bytes::kBlank)) {
-            ++p;
-            continue;
+    for (;;) {
+        p = bytes::RunEnd<bytes::BlankBytes>(p, state.end);
+        if (p == state.end) {
+            break;
         }
         std::size_t lineEnd = lexer_detail::NewlineLength(p, state.end);
         if (L == Language::Cpp && lineEnd == 0) {

@@ -63,8 +63,9 @@ public:
 
     // For a caller that wants the words equal to word alone: from the next word on, a
     // handler may pass over words that are not word, and over a string literal or
-    // comment that does not hold word's bytes, without stopping. The words equal to word
-    // stay the same.
+    // comment that does not hold word's bytes, without stopping, and may end the walk
+    // after the last bytes of word in the text. The words equal to word stay the same;
+    // a tokenizer error past the last of them is then not met.
     virtual void passTextWithout(std::string_view /*word*/) {}
 
     // Hands sink every word from the current one to the end of the text, with its flags,

@@ -72,6 +72,11 @@ protected:
     // preprocessor line is passed without stopping there. Nothing else changes: white
     // space moves neither the depth nor the context.
     void passWhiteSpace() { passWhiteSpace_ = true; }
+    // Ends the walk here, as at the end of the text: no token follows.
+    void stop() {
+        lexer_.position = end_;
+        token_.kind = kUndefined;
+    }
 
 private:
     const char* begin_ = nullptr;

@@ -195,6 +195,35 @@ TEST(ScannerTest, PassingTextWithoutTheWordKeepsItsOccurrences) {
     }
 }
 
+// The walk for one word ends after the word's last bytes: what follows them, a literal
+// that never ends included, is not read.
+TEST(ScannerTest, PassingTextWithoutTheWordEndsAfterItsLastOccurrence) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> occurrences;
+    };
+    const std::vector<Case> cases = {
+        {"a.cpp", "int size;\nclass size {};\nchar* s = \"open", {"size@1", "size@2"}},
+        {"a.cpp", "/* size */ x \"open", {"size@1"}},
+        {"a.cpp", "int sizes; \"size\" \"open", {"size@1"}},
+        {"a.cpp", "int other; \"open", {}},
+        {"A.java", "class A { int size; } \"open", {"size@1"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(ListWords(c.name, c.text), MessageException) << c.text;
+        const auto scanner = createScanner(c.name, c.text);
+        scanner->passTextWithout("size");
+        std::vector<std::string> occurrences;
+        for (const std::string& word : ListWords(*scanner)) {
+            if (word.starts_with("size@")) {
+                occurrences.push_back(word.substr(0, word.find(' ')));
+            }
+        }
+        EXPECT_EQ(occurrences, c.occurrences) << c.text;
+    }
+}
+
 TEST(ScannerTest, InitAttachesToANewText) {
     const std::string first = "/* a */ b";
     const std::string second = "c d";
