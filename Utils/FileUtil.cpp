@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,6 +258,26 @@ void RaiseCannotOpen(std::string_view path) {
     RaiseMessage(FormatText("Cannot open file '%s'", std::string(path).c_str()));
 }
 
+namespace {
+
+// Makes out hold size bytes for a read to overwrite. A large buffer is first offered to
+// the kernel for transparent huge pages: filling it then costs a few page faults instead
+// of one for every 4 KiB, which on some machines is most of the time a large file takes.
+void SizeForReading(std::string& out, std::size_t size) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (size >= 2 * kHugePage && out.capacity() < size) {
+        out.clear();
+        out.reserve(size);
+        const auto start = reinterpret_cast<std::uintptr_t>(out.data());
+        const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+        const std::uintptr_t last = (start + out.capacity()) / kHugePage * kHugePage;
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    out.resize(size);
+}
+
+}  // namespace
+
 bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds) {
     File file;
     if (!OpenForReading(file, path)) {
@@ -269,7 +290,7 @@ bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEn
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
         return false;
     }
-    out.resize(static_cast<std::size_t>(*size));
+    SizeForReading(out, static_cast<std::size_t>(*size));
     std::size_t got = 0;
     if (!file.ReadAt(0, out.data(), out.size(), &got)) {
         // A file that shrank while being read keeps what was there; an error is reported.

@@ -379,12 +379,23 @@ TokenKind ReadInner(LexerState& s, bool newlineStop) {
     return kind;
 }
 
-// The rest of a literal up to its unescaped terminator. A backslash escapes the raw
+// The rest of a literal up to its unescaped terminator Quote. A backslash escapes the raw
 // token after it; two backslashes in a row cancel each other.
-template <Language L>
-void ReadLiteralBody(LexerState& s, TokenKind terminator) {
+template <Language L, char Quote>
+void ReadLiteralBody(LexerState& s) {
+    constexpr TokenKind terminator = Quote == '"' ? kQuote : kTick;
     bool escaped = false;
     for (;;) {
+        // Bytes other than these make raw tokens that neither end the literal nor escape.
+        // A run of them is passed at once, up to its last byte, which is read as a raw
+        // token: a token there may go on through a line continuation, and at the text's
+        // end its kind tells the error. The first token passed takes an escape before it.
+        const char* plain =
+            bytes::RunEnd<bytes::AllBut<Quote, '\\', '\n', '\r', '\x01'>>(s.position, s.end);
+        if (plain - s.position >= 2) {
+            s.position = plain - 1;
+            escaped = false;
+        }
         const TokenKind kind = ReadInner<L>(s, true);
         if (kind == kWhiteSpaceWithNewline) {
             RaiseMessage(FormatText("newline in constant at line %d", s.line));
@@ -453,11 +464,11 @@ TokenKind Lexer<L>::readToken(LexerState& state, bool newlineStop) {
     const char* lineStart = state.tokenLineStart;
     switch (kind) {
         case kTick:
-            lexer_detail::ReadLiteralBody<L>(state, kTick);
+            lexer_detail::ReadLiteralBody<L, '\''>(state);
             kind = kCharLiteral;
             break;
         case kQuote:
-            lexer_detail::ReadLiteralBody<L>(state, kQuote);
+            lexer_detail::ReadLiteralBody<L, '"'>(state);
             kind = kStringLiteral;
             break;
         case kStartComment:

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Utils/Message.h"
+#include "analysis/Lexer.h"
 #include "analysis/TokenStream.h"
+#include "tests/analysis/WordListing.h"
 
 namespace trovine {
 namespace {
@@ -269,6 +272,74 @@ TEST(LexerTest, RawLevelShowsQuotesAndCommentMarks) {
     EXPECT_THAT(kinds, ElementsAreArray({"Tick", "Quote", "StartComment", "StartOneLineComment"}));
     EXPECT_EQ(CppLexer::readRawToken(state, false), kEOF);
     EXPECT_THROW(CppLexer::readRawToken(state, false), MessageException);
+}
+
+// A literal as its definition reads it: raw token after raw token, a backslash escaping
+// the token after it. Gives the state after the literal, or the error's text.
+template <Language L>
+std::string LiteralByRawTokens(LexerState& state, TokenKind terminator) {
+    bool escaped = false;
+    for (;;) {
+        const char* before = state.position;
+        const TokenKind kind = Lexer<L>::readRawToken(state, true);
+        if (state.tokenStart != before) {
+            state.continued = true;
+        }
+        if (kind == kWhiteSpaceWithNewline) {
+            return "newline in constant at line " + std::to_string(state.line);
+        }
+        if (kind == kEOF) {
+            return "unexpected end of file";
+        }
+        if (kind == kBackSlash) {
+            escaped = !escaped;
+            continue;
+        }
+        if (kind == terminator && !escaped) {
+            return "";
+        }
+        escaped = false;
+    }
+}
+
+template <Language L>
+std::string LiteralEnd(const std::string& text, bool byRawTokens) {
+    LexerState state;
+    state.attach(text.data(), text.data() + text.size());
+    std::string error;
+    try {
+        if (byRawTokens) {
+            const TokenKind opening = Lexer<L>::readRawToken(state, false);
+            error = LiteralByRawTokens<L>(state, opening);
+        } else {
+            Lexer<L>::readToken(state, false);
+        }
+    } catch (const MessageException& e) {
+        error = e.text();
+    }
+    return error + " end " + std::to_string(state.position - text.data()) + " line " +
+           std::to_string(state.line) + " from " + std::to_string(state.lineStart - text.data()) +
+           (state.continued ? " continued" : "");
+}
+
+// Literals are read with runs of plain bytes passed at once: the end, the line count, the
+// continuation mark and the errors are those of the raw-token reading, for generated
+// literals full of escapes, continuations, line ends, markers and the other quote.
+TEST(LexerTest, LiteralsEndWhereTheirRawTokensEndThem) {
+    const std::string alphabet = "ab_1 *\"\'\\\n\r\x01P0x=-\t";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 40000; ++round) {
+        std::string text(1, round % 2 == 0 ? '"' : '\'');
+        const std::size_t length = 1 + static_cast<std::size_t>(round % 23);
+        while (text.size() < length) {
+            text += alphabet[pick(random)];
+        }
+        ASSERT_EQ(LiteralEnd<Language::Cpp>(text, false), LiteralEnd<Language::Cpp>(text, true))
+            << testing::Escaped(text);
+        ASSERT_EQ(LiteralEnd<Language::Java>(text, false), LiteralEnd<Language::Java>(text, true))
+            << testing::Escaped(text);
+    }
 }
 
 TEST(LexerTest, WhiteSpaceUpToTheEndEndsTheLineInNewlineStopMode) {
