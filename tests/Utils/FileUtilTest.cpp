@@ -199,6 +199,24 @@ TEST_F(FileUtilTest, ReadWholeFileConvertsLoneLineEndsOfTextFiles) {
     EXPECT_EQ(TakePendingErrors(), "");
 }
 
+// One buffer reads file after file, as the scans do: large files (read into memory
+// offered for huge pages) and small ones after them come whole.
+TEST_F(FileUtilTest, ReadWholeFileReadsLargeAndSmallFilesIntoOneBuffer) {
+    std::string large(9 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>('a' + i % 23);
+    }
+    std::string larger = large + "tail";
+    std::string out = "left from before";
+    for (const std::string* bytes : {&large, &larger, &large}) {
+        ASSERT_TRUE(ReadWholeFile(out, dir_.Write("f", *bytes), false));
+        EXPECT_TRUE(out == *bytes) << out.size();
+    }
+    ASSERT_TRUE(ReadWholeFile(out, dir_.Write("f", "small"), false));
+    EXPECT_EQ(out, "small");
+    EXPECT_EQ(TakePendingErrors(), "");
+}
+
 TEST_F(FileUtilTest, ReadWholeFileReportsWhatCannotBeRead) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     for (const char* name : {"missing", "fifo", ""}) {
