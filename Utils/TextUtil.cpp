@@ -111,7 +111,10 @@ std::string FirstLineEllipsis(std::string_view text, std::size_t maxLength) {
     // Only the first maxLength + 1 bytes can tell, so a huge line is not read to its end
     // (a line of a million occurrences would otherwise be read a million times).
     const std::size_t looked = maxLength < text.size() ? maxLength + 1 : text.size();
-    const std::string_view line = text.substr(0, text.substr(0, looked).find_first_of("\r\n"));
+    const auto lineEnd =
+        std::find_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(looked),
+                     [](char c) { return c == '\r' || c == '\n'; });
+    const std::string_view line = text.substr(0, static_cast<std::size_t>(lineEnd - text.begin()));
     if (line.size() <= maxLength) {
         return std::string(line);
     }

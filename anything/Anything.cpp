@@ -212,6 +212,12 @@ const Anything& ArrayImpl::constSlotByIndex(int index) const {
 
 void ArrayImpl::setName(int index, std::string_view name) {
     if (names_.size() <= static_cast<std::size_t>(index)) {
+        // Names are set one slot after the other: room for a few at once saves moving
+        // them at every new slot of a small record.
+        constexpr std::size_t kFirstNames = 8;
+        if (names_.capacity() < kFirstNames) {
+            names_.reserve(kFirstNames);
+        }
         names_.resize(static_cast<std::size_t>(index) + 1);
     }
     names_[index] = name;

@@ -30,12 +30,32 @@ std::string ItemText(const char* lineStart, const char* textEnd) {
     return line;
 }
 
-Anything MakeItem(const SourceScanner& handler, const std::string& path, const char* textEnd) {
+// The display text of the contexts of a file's items: occurrences in one definition
+// share it, so the text of the last context is kept.
+class ContextTexts {
+public:
+    const std::string& Of(const char* start, const char* end) {
+        if (start != start_ || end != end_) {
+            text_ = contextText(start, end, false);
+            start_ = start;
+            end_ = end;
+        }
+        return text_;
+    }
+
+private:
+    const char* start_ = nullptr;
+    const char* end_ = nullptr;
+    std::string text_;
+};
+
+Anything MakeItem(const SourceScanner& handler, const std::string& path, const char* textEnd,
+                  ContextTexts& contexts) {
     Anything item;
     item["pattern"] = std::string(handler.word());
     item["file"] = path;
     if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
-        item["context"] = contextText(handler.contextStart(), handler.contextEnd(), false);
+        item["context"] = contexts.Of(handler.contextStart(), handler.contextEnd());
         item["contextLine"] = handler.contextLine();
     }
     item["text"] = ItemText(handler.lineStart(), textEnd);
@@ -124,12 +144,13 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
         const std::unique_ptr<SourceScanner> handler = handlers(path, text);
         handler->passTextWithout(word);
         const char* textEnd = text.data() + text.size();
+        ContextTexts contexts;
         for (; handler->hasToken(); handler->next()) {
             if (handler->word() != word) {
                 continue;
             }
             if (const CategoryFlags flags = handler->flags(); MatchesCategoryMask(mask, flags)) {
-                items.push_back({MakeItem(*handler, path, textEnd), flags});
+                items.push_back({MakeItem(*handler, path, textEnd, contexts), flags});
             }
         }
     } catch (const MessageException& e) {
