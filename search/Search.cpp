@@ -51,15 +51,16 @@ private:
 
 Anything MakeItem(const SourceScanner& handler, const std::string& path, const char* textEnd,
                   ContextTexts& contexts) {
+    // Every slot is new: appended under its name, without looking for it first.
     Anything item;
-    item["pattern"] = std::string(handler.word());
-    item["file"] = path;
+    item.append(Anything(std::string(handler.word())), "pattern");
+    item.append(Anything(path), "file");
     if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
-        item["context"] = contexts.Of(handler.contextStart(), handler.contextEnd());
-        item["contextLine"] = handler.contextLine();
+        item.append(Anything(contexts.Of(handler.contextStart(), handler.contextEnd())), "context");
+        item.append(Anything(handler.contextLine()), "contextLine");
     }
-    item["text"] = ItemText(handler.lineStart(), textEnd);
-    item["line"] = handler.line();
+    item.append(Anything(ItemText(handler.lineStart(), textEnd)), "text");
+    item.append(Anything(handler.line()), "line");
     return item;
 }
 
