@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -201,17 +202,35 @@ void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view
     // The handlers read this list on first use; read it here, before any worker runs.
     IsEndContextWord("");
     std::vector<std::promise<FileItems>> results(files.size());
+    std::vector<std::future<FileItems>> futures;
+    futures.reserve(files.size());
+    for (std::promise<FileItems>& result : results) {
+        futures.push_back(result.get_future());
+    }
     std::atomic<std::size_t> next{0};
+    // Reads and sorts the next file not taken yet; false when every file is taken.
+    const auto workOnNext = [&] {
+        const std::size_t n = next++;
+        if (n >= files.size()) {
+            return false;
+        }
+        results[n].set_value(SortedFileItems(files[n], word, mask, handlers));
+        return true;
+    };
+    // The calling thread is one of the threads: while the file due next is not ready, it
+    // works on others instead of waiting, so no core idles and threads rarely switch.
     std::vector<std::jthread> workers;
-    for (unsigned i = 0; i < threads; ++i) {
+    for (unsigned i = 1; i < threads; ++i) {
         workers.emplace_back([&] {
-            for (std::size_t n = next++; n < files.size(); n = next++) {
-                results[n].set_value(SortedFileItems(files[n], word, mask, handlers));
+            while (workOnNext()) {
             }
         });
     }
     for (std::size_t n = 0; n < files.size(); ++n) {
-        FileItems result = results[n].get_future().get();
+        while (futures[n].wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+               workOnNext()) {
+        }
+        FileItems result = futures[n].get();
         deliver(files[n], result);
     }
 }

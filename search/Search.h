@@ -63,9 +63,10 @@ std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_vi
                                          CategoryFlags mask, const HandlerFactory& handlers);
 
 // The occurrences of word in each of files (CollectFileItems, then SortItems), read and
-// split on up to threads worker threads (0: on the calling thread). On the calling
-// thread, in the order of files, each file's items go to found, or its failure's
-// message to failed. The handler factory must be safe to call from several threads.
+// split on up to threads threads, the calling thread among them (0 or 1: on the calling
+// thread alone). On the calling thread, in the order of files, each file's items go to
+// found, or its failure's message to failed. The handler factory must be safe to call
+// from several threads.
 using FileItemsSink = std::function<void(const std::string& file, std::vector<Occurrence>& items)>;
 using FileFailureSink = std::function<void(const std::string& message)>;
 void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view word,

@@ -284,7 +284,7 @@ TEST(CollectItemsOfFiles, DeliversEachFileInOrderOnAnyNumberOfThreads) {
         expected.push_back(n % 13 == 5 ? "failed: " + files.back() + ": error: bad token"
                                        : files.back() + ": 3||word@81 " + line + " 5|A@4|word");
     }
-    for (const unsigned threads : {0u, 3u}) {
+    for (const unsigned threads : {0u, 1u, 3u}) {
         SCOPED_TRACE(threads);
         Strings delivered;
         CollectItemsOfFiles(
