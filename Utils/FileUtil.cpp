@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <optional>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Utils/ErrorReport.h"
+#include "Utils/HugePages.h"
 #include "Utils/Message.h"
 
 namespace trovine {
@@ -260,18 +260,13 @@ void RaiseCannotOpen(std::string_view path) {
 
 namespace {
 
-// Makes out hold size bytes for a read to overwrite. A large buffer is first offered to
-// the kernel for transparent huge pages: filling it then costs a few page faults instead
-// of one for every 4 KiB, which on some machines is most of the time a large file takes.
+// Makes out hold size bytes for a read to overwrite; a new large buffer is offered for
+// huge pages before it is filled.
 void SizeForReading(std::string& out, std::size_t size) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
     if (size >= 2 * kHugePage && out.capacity() < size) {
         out.clear();
         out.reserve(size);
-        const auto start = reinterpret_cast<std::uintptr_t>(out.data());
-        const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
-        const std::uintptr_t last = (start + out.capacity()) / kHugePage * kHugePage;
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        OfferHugePages(out.data(), out.capacity());
     }
     out.resize(size);
 }

@@ -9,6 +9,7 @@
 // after), so lines count the same. Files without a mark cost a look at two bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace trovine {
@@ -18,5 +19,26 @@ void ToSourceText(std::string& text);
 
 // ReadWholeFile without line-end conversion, then ToSourceText. Failures as ReadWholeFile.
 bool ReadSourceText(std::string& out, const std::string& path);
+
+// A thread's text buffer serves file after file, so that reading a file touches memory
+// that is already there. This guard gives the buffer's memory back when it leaves its
+// scope holding room for more than kLargestKeptText bytes: an unusually large file's is
+// not kept.
+class ReleaseWhenLarge {
+public:
+    static constexpr std::size_t kLargestKeptText = std::size_t{4} << 20;
+
+    explicit ReleaseWhenLarge(std::string& buffer) : buffer_(buffer) {}
+    ~ReleaseWhenLarge() {
+        if (buffer_.capacity() > kLargestKeptText) {
+            std::string().swap(buffer_);
+        }
+    }
+    ReleaseWhenLarge(const ReleaseWhenLarge&) = delete;
+    ReleaseWhenLarge& operator=(const ReleaseWhenLarge&) = delete;
+
+private:
+    std::string& buffer_;
+};
 
 }  // namespace trovine

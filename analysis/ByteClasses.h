@@ -54,5 +54,9 @@ inline bool IsIdentChar(char c) {
 inline bool IsDigit(char c) {
     return Is(c, kDigit);
 }
+// A byte that starts a run of white space: a blank or a line end.
+inline bool IsWhiteSpace(char c) {
+    return Is(c, kBlank) || c == '\n' || c == '\r';
+}
 
 }  // namespace trovine::bytes

@@ -180,7 +180,7 @@ private:
         if (IsDigit(c)) {
             return readNumber(c);
         }
-        if (Is(c, bytes::kBlank) || c == '\n' || c == '\r') {
+        if (bytes::IsWhiteSpace(c)) {
             return readWhiteSpace(newlineStop);
         }
         ++p_;

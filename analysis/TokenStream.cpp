@@ -19,15 +19,6 @@ int DepthChange(TokenKind kind) {
     }
 }
 
-namespace {
-
-// A byte that starts a run of white space.
-bool IsWhiteSpaceByte(char c) {
-    return bytes::Is(c, bytes::kBlank) || c == '\n' || c == '\r';
-}
-
-}  // namespace
-
 bool IsBlankOrComment(TokenKind kind) {
     return kind == kComment || kind == kWhiteSpace || kind == kWhiteSpaceWithNewline;
 }
@@ -57,7 +48,7 @@ __attribute__((flatten)) void TokenStream<L>::advance() {
         tracker_.feed(token_);
     }
     const bool directiveBody = tracker_.inDirectiveBody();
-    if (passWhiteSpace_ && !directiveBody && IsWhiteSpaceByte(*lexer_.position)) {
+    if (passWhiteSpace_ && !directiveBody && bytes::IsWhiteSpace(*lexer_.position)) {
         Lexer<L>::passWhiteSpace(lexer_);
         if (lexer_.position >= end_) {
             token_.kind = kUndefined;

@@ -62,34 +62,40 @@ void ArchivedWords::Check() {
 
 namespace {
 
-// The records as Locate reads them: copied piece by piece into a small buffer. On some
-// machines the first touch of each page of a large mapping costs more than copying its
-// bytes, and Locate needs only the records' lengths and a few words.
-// copy(offset, size, to) copies size bytes of the records at offset to to.
-template <typename Copy>
+// The records as Locate reads them: records held in memory in place, records in a region
+// of the file copied piece by piece into a small buffer. On some machines the first
+// touch of each page of a large mapping costs more than copying its bytes, and Locate
+// needs only the records' lengths and a few words.
 class RecordWindow {
 public:
-    RecordWindow(std::size_t size, Copy copy) : size_(size), copy_(copy), buffer_(kBufferSize) {}
+    // region: where the records lie; null when they are in memory.
+    RecordWindow(std::string_view records, const RegionBytes* region)
+        : records_(records), region_(region) {}
 
     // The bytes from offset on: at least want of them, or all up to the records' end.
-    // REQUIRES: offset <= size, want <= kBufferSize.
+    // REQUIRES: offset <= records.size(), want <= kBufferSize.
     std::string_view At(std::size_t offset, std::size_t want) {
-        if (offset < first_ || offset + want > first_ + filled_) {
-            first_ = offset;
-            filled_ = std::min(kBufferSize, size_ - offset);
-            copy_(offset, filled_, buffer_.data());
+        if (region_ == nullptr) {
+            return records_.substr(offset);
         }
-        return {buffer_.data() + (offset - first_), first_ + filled_ - offset};
+        if (offset < first_ || offset + want > first_ + copied_.size()) {
+            buffer_.resize(kBufferSize);
+            const std::string_view part = records_.substr(offset, kBufferSize);
+            region_->CopyOut(part, buffer_.data());
+            first_ = offset;
+            copied_ = std::string_view(buffer_.data(), part.size());
+        }
+        return copied_.substr(offset - first_);
     }
 
 private:
     static constexpr std::size_t kBufferSize = 32 << 10;
 
-    std::size_t size_;
-    Copy copy_;
+    std::string_view records_;
+    const RegionBytes* region_;
     std::vector<char> buffer_;
     std::size_t first_ = 0;
-    std::size_t filled_ = 0;
+    std::string_view copied_;  // the records from first_ on, in buffer_
 };
 
 }  // namespace
@@ -100,19 +106,15 @@ void ArchivedWords::Locate() const {
     }
     // A record with a short word: its length byte, the word and the tail.
     constexpr std::size_t kLongestShortRecord = 1 + 0xFE + kRecordTail;
-    RecordWindow window(records_.size(), [this](std::size_t from, std::size_t size, char* to) {
-        CopyRecords(from, size, to);
-    });
+    RecordWindow window(records_, region_.get());  // null once the records are in memory
     std::vector<std::uint32_t> sampled;
     sampled.reserve(count_ / kStride + 1);
     std::string lastSampled;
     std::size_t offset = 0;
     for (std::uint32_t i = 0; i < count_; ++i) {
         const std::string_view bytes = window.At(offset, kLongestShortRecord);
-        if (bytes.empty()) {
-            RaiseDamaged(path_, "its tables end before their last entry");
-        }
-        const std::size_t length = static_cast<unsigned char>(bytes.front());
+        // No byte left reads as a short record that does not fit.
+        const std::size_t length = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.front());
         const bool shortForm = length < 0xFF;
         const std::size_t size = shortForm ? 1 + length + kRecordTail : LongRecordSize(offset);
         if (size > records_.size() - offset) {
@@ -136,15 +138,6 @@ void ArchivedWords::NoteRuns(std::vector<std::uint32_t> sampled, std::uint64_t s
     sampled_ = std::move(sampled);
     size_ = size;
     located_ = true;
-}
-
-void ArchivedWords::CopyRecords(std::size_t offset, std::size_t size, char* to) const {
-    const std::string_view part = records_.substr(offset, size);
-    if (region_ != nullptr && !inMemory_) {
-        region_->CopyOut(part, to);
-    } else {
-        std::copy(part.begin(), part.end(), to);
-    }
 }
 
 std::size_t ArchivedWords::LongRecordSize(std::size_t offset) const {

@@ -111,8 +111,6 @@ private:
     // order; once.
     void Locate() const;
     void NoteRuns(std::vector<std::uint32_t> sampled, std::uint64_t size) const;
-    // The size bytes of the records at offset, copied to to.
-    void CopyRecords(std::size_t offset, std::size_t size, char* to) const;
     // The size of the record at offset whose word has a long length form.
     std::size_t LongRecordSize(std::size_t offset) const;
     // Where word is or would be among the records: the run that holds it is read.

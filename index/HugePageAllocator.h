@@ -4,10 +4,10 @@
 // blocks come from operator new.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <new>
+
+#include "Utils/HugePages.h"
 
 namespace trovine {
 
@@ -30,7 +30,7 @@ public:
         if (block == nullptr) {
             throw std::bad_alloc();
         }
-        ::madvise(block, rounded, MADV_HUGEPAGE);
+        OfferHugePages(block, rounded);
         return static_cast<T*>(block);
     }
 
@@ -46,9 +46,6 @@ public:
     bool operator==(const HugePageAllocator<U>&) const {
         return true;
     }
-
-private:
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 };
 
 }  // namespace trovine

@@ -11,6 +11,7 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
+#include "Utils/SourceText.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 #include "search/FileTextCache.h"
@@ -276,8 +277,8 @@ public:
                 return found->second.declarations;
             }
         }
-        constexpr std::size_t kLargestKeptBuffer = 4 << 20;
         thread_local std::string buffer;
+        const ReleaseWhenLarge release(buffer);
         const FileTextCache::Glance glance =
             FileTextCache::Instance().GlanceAt(path, signature, buffer);
         std::shared_ptr<const Declarations> declarations;
@@ -285,9 +286,6 @@ public:
             declarations = std::make_shared<const Declarations>(TopLevelDeclarations(glance.text));
             const std::lock_guard lock(mutex_);
             entries_[path] = Entry{signature, declarations};
-        }
-        if (buffer.capacity() > kLargestKeptBuffer) {
-            std::string().swap(buffer);
         }
         return declarations;
     }
@@ -449,6 +447,15 @@ std::optional<std::string> CallFinder::LocalNames::typeBefore(const std::string&
     return DeclaredTypeOf(first->second.first, first->second.second);
 }
 
+CallFinder::LocalNames& CallFinder::ReadLocalsUpTo(std::shared_ptr<LocalNames>& locals,
+                                                   const Occurrence& occurrence) {
+    if (!locals || locals->contextStart() != occurrence.contextStart) {
+        locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd);
+    }
+    locals->readUpTo(occurrence.statementStart);
+    return *locals;
+}
+
 std::shared_ptr<const CallFinder::LocalNames> CallFinder::ReadLocals(
     std::shared_ptr<LocalNames>& locals, const Occurrence& occurrence) {
     const bool looksUp = occurrence.contextEnd && !IsClassContext(occurrence.context) &&
@@ -457,10 +464,7 @@ std::shared_ptr<const CallFinder::LocalNames> CallFinder::ReadLocals(
         return nullptr;
     }
     try {
-        if (!locals || locals->contextStart() != occurrence.contextStart) {
-            locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd);
-        }
-        locals->readUpTo(occurrence.statementStart);
+        ReadLocalsUpTo(locals, occurrence);
         return locals;
     } catch (const MessageException&) {
         locals.reset();  // the record step reads them, and raises there
@@ -626,15 +630,9 @@ std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
     if (occurrence.contextStart >= occurrence.statementStart) {
         return std::nullopt;
     }
-    const LocalNames* locals = occurrence.locals.get();
-    if (locals == nullptr) {
-        if (!locals_ || locals_->contextStart() != occurrence.contextStart) {
-            locals_ = std::make_unique<LocalNames>(occurrence.contextStart, occurrence.textEnd);
-        }
-        locals_->readUpTo(occurrence.statementStart);
-        locals = locals_.get();
-    }
-    return locals->typeBefore(name, occurrence.statementStart);
+    const LocalNames& locals =
+        occurrence.locals ? *occurrence.locals : ReadLocalsUpTo(locals_, occurrence);
+    return locals.typeBefore(name, occurrence.statementStart);
 }
 
 std::optional<std::string> CallFinder::memberTypeOf(const std::string& className,

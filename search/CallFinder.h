@@ -144,6 +144,10 @@ private:
     // they do not lex (the record step then reads them, as far as the call needs).
     static std::shared_ptr<const LocalNames> ReadLocals(std::shared_ptr<LocalNames>& locals,
                                                         const Occurrence& occurrence);
+    // The identifiers in locals, begun anew for another function, read on as far as the
+    // call at occurrence. Raises the tokenizer's errors.
+    static LocalNames& ReadLocalsUpTo(std::shared_ptr<LocalNames>& locals,
+                                      const Occurrence& occurrence);
     // Has the workers walk the files of findCalls a few ahead of the one recorded.
     class CallWalks;
 
@@ -172,7 +176,7 @@ private:
     ClassFileLocator& locator_;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
     // What one request has learnt; the files do not change within it.
-    std::unique_ptr<LocalNames> locals_;  // read here for a call whose walk did not
+    std::shared_ptr<LocalNames> locals_;  // read here for a call whose walk did not
     std::unordered_map<std::string, std::optional<Declarations>> classMembers_;
     std::unordered_map<std::string, std::shared_ptr<const Declarations>> fileGlobals_;
     std::unordered_map<std::string, FileGlobals> prefetched_;  // not looked at yet

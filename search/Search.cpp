@@ -126,17 +126,8 @@ std::vector<std::string> FileList(WordDatabase& database, std::string_view word,
 
 std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
                                          CategoryFlags mask, const HandlerFactory& handlers) {
-    // One buffer per thread serves file after file, so reading a file touches memory
-    // that is already there; an unusually large one is given back afterwards.
-    constexpr std::size_t kLargestKeptText = 4 << 20;
     thread_local std::string text;
-    struct GiveBackLarge {
-        ~GiveBackLarge() {
-            if (text.capacity() > kLargestKeptText) {
-                std::string().swap(text);
-            }
-        }
-    } giveBack;
+    const ReleaseWhenLarge release(text);
     if (!ReadSourceText(text, path)) {
         TakePendingErrors();  // an unreadable file simply has no items
         text.clear();
