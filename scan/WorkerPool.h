@@ -1,7 +1,7 @@
 // WorkerPool: up to a fixed number of threads running tasks in the order they were
-// submitted. A thread is started only when a task finds every running thread busy, so a
-// pool that is never given work costs no thread. Tasks not yet started when the pool
-// goes are dropped; the destructor waits for the running ones.
+// submitted (SubmitFirst puts a task ahead of the waiting ones). A thread is started only when a
+// task finds every running thread busy, so a pool that is never given work costs no thread. Tasks
+// not yet started when the pool goes are dropped; the destructor waits for the running ones.
 //
 // Tasks must not throw: they run outside any caller that could catch.
 #pragma once
@@ -36,28 +36,44 @@ public:
 
     // Queues task; dropped when the pool is already going. Raises std::system_error
     // when the pool has no thread and cannot start one (the task is then not queued).
-    void Submit(std::function<void()> task) {
+    void Submit(std::function<void()> task) { Queue(std::move(task), false); }
+
+    // Submit, but ahead of every task not started yet: for work a caller waits for
+    // while the queue holds work it does not need yet.
+    void SubmitFirst(std::function<void()> task) { Queue(std::move(task), true); }
+
+    unsigned maxThreads() const { return maxThreads_; }
+
+private:
+    void Queue(std::function<void()> task, bool first) {
         {
             const std::lock_guard lock(mutex_);
             if (stopping_) {
                 return;
             }
-            tasks_.push_back(std::move(task));
+            if (first) {
+                tasks_.push_front(std::move(task));
+            } else {
+                tasks_.push_back(std::move(task));
+            }
             if (idle_ < tasks_.size() && threads_.size() < maxThreads_) {
-                StartThread();
+                StartThread(first);
             }
         }
         wake_.notify_one();
     }
 
-private:
     // A thread that cannot be started is no loss while another runs the queue.
-    void StartThread() {
+    void StartThread(bool taskFirst) {
         try {
             threads_.emplace_back([this] { Run(); });
         } catch (const std::system_error&) {
             if (threads_.empty()) {
-                tasks_.pop_back();
+                if (taskFirst) {
+                    tasks_.pop_front();
+                } else {
+                    tasks_.pop_back();
+                }
                 throw;
             }
         }

@@ -1,6 +1,7 @@
 #include "search/CallFinder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <future>
 #include <latch>
@@ -352,12 +353,12 @@ WorkerPool& CallFinder::workers() {
     return *workers_;
 }
 
-const std::string& CallFinder::textOf(const std::string& path) {
-    std::shared_ptr<const std::string>& text = texts_[path];
+std::string_view CallFinder::textOf(const std::string& path) {
+    SharedText& text = texts_[path];
     if (!text) {
         text = FileTextCache::Instance().Text(path);
     }
-    return *text;
+    return text.view();
 }
 
 template <class Action>
@@ -377,7 +378,7 @@ auto CallFinder::inFile(const std::string& path, Action action) {
 // reads, so one still running when the request ends harms nothing.
 class CallFinder::CallWalks {
 public:
-    static constexpr std::size_t kAhead = 8;
+    static constexpr std::size_t kAhead = 64;
 
     CallWalks(WorkerPool& workers, const std::vector<std::string>& files, std::string_view word)
         : workers_(workers), files_(files), word_(word) {}
@@ -472,17 +473,16 @@ std::shared_ptr<const CallFinder::LocalNames> CallFinder::ReadLocals(
     }
 }
 
-CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> text,
-                                            std::string_view word) {
+CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view word) {
     FileCalls found;
     found.text = std::move(text);
-    const char* end = found.text->data() + found.text->size();
+    const std::string_view bytes = found.text.view();
+    const char* end = bytes.data() + bytes.size();
     Occurrence occurrence;
     occurrence.textEnd = end;
     std::shared_ptr<LocalNames> locals;  // of the current function
     try {
-        for (StatementStream stream(found.text->data(), end); AdvanceTo(stream, word);
-             stream.next()) {
+        for (StatementStream stream(bytes.data(), end); AdvanceTo(stream, word); stream.next()) {
             const std::optional<const char*> statementEnd = CallStatementEnd(stream);
             if (!statementEnd) {
                 continue;
@@ -513,7 +513,7 @@ CallFinder::FileCalls CallFinder::WalkCalls(std::shared_ptr<const std::string> t
 void CallFinder::recordCalls(Anything& results, const std::string& path, std::string_view word,
                              FileCalls& found) {
     AppendPendingErrors(found.reports);
-    std::shared_ptr<const std::string>& text = texts_[path];
+    SharedText& text = texts_[path];
     if (!text) {
         text = found.text;
     } else if (text != found.text) {
@@ -662,7 +662,7 @@ const CallFinder::Declarations* CallFinder::classMembers(const std::string& clas
         return nullptr;
     }
     inFile(path, [&] {
-        const std::string& text = textOf(path);
+        const std::string_view text = textOf(path);
         StatementStream stream(text.data(), text.data() + text.size());
         if (!FindClassDefinition(stream, className)) {
             return;
@@ -734,24 +734,42 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     if (jobs.empty()) {
         return;
     }
-    std::latch done(static_cast<std::ptrdiff_t>(jobs.size()));
-    for (const auto& job : jobs) {
-        auto work = [path = job.first, result = job.second, &name, &done] {
+    // The workers and this thread take the jobs one by one until none is left; a task
+    // that starts after that finds nothing to do.
+    struct Batch {
+        std::vector<std::pair<const std::string*, FileGlobals*>> jobs;
+        std::string name;
+        std::atomic<std::size_t> next = 0;
+        std::latch done;
+        Batch(std::vector<std::pair<const std::string*, FileGlobals*>> taken, std::string lookedUp)
+            : jobs(std::move(taken)),
+              name(std::move(lookedUp)),
+              done(static_cast<std::ptrdiff_t>(jobs.size())) {}
+    };
+    auto batch = std::make_shared<Batch>(std::move(jobs), name);
+    auto work = [batch] {
+        for (std::size_t i; (i = batch->next++) < batch->jobs.size();) {
+            const auto [path, result] = batch->jobs[i];
             try {
-                result->declarations = TopLevelDeclarationCache::Instance().Of(*path, name);
+                result->declarations = TopLevelDeclarationCache::Instance().Of(*path, batch->name);
             } catch (...) {
                 result->failure = std::current_exception();
             }
             result->reports += TakePendingErrors();
-            done.count_down();
-        };
+            batch->done.count_down();
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(batch->jobs.size() - 1, workers().maxThreads());
+    for (std::size_t i = 0; i < helpers; ++i) {
         try {
-            workers().Submit(work);
+            workers().SubmitFirst(work);
         } catch (const std::system_error&) {
-            work();  // no thread to be had: here, then
+            break;  // no thread to be had: this thread does them all
         }
     }
-    done.wait();
+    work();
+    batch->done.wait();
 }
 
 // The first declaration at depth 0 of each name in the file, read once per request: what
@@ -783,7 +801,7 @@ ClassLocation CallFinder::locateClassDefinition(std::string_view className) {
         return {};
     }
     return inFile(path, [&]() -> ClassLocation {
-        const std::string& text = textOf(path);
+        const std::string_view text = textOf(path);
         StatementStream stream(text.data(), text.data() + text.size());
         if (const std::optional<int> line = FindClassDefinition(stream, className)) {
             return {path, *line};

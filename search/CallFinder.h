@@ -53,6 +53,7 @@
 #include "index/WordDatabase.h"
 #include "scan/WorkerPool.h"
 #include "search/ClassFileLocator.h"
+#include "search/FileTextCache.h"
 
 namespace trovine {
 
@@ -124,7 +125,7 @@ private:
         std::unordered_map<std::string, std::pair<const char*, const char*>> first_;
     };
 
-    const std::string& textOf(const std::string& path);
+    std::string_view textOf(const std::string& path);
     WorkerPool& workers();
     template <class Action>
     auto inFile(const std::string& path, Action action);
@@ -133,12 +134,12 @@ private:
     // text, up to its end or to the tokenizer error that ended the walk (failure), with
     // the error reports of the file's reading.
     struct FileCalls {
-        std::shared_ptr<const std::string> text;
+        SharedText text;
         std::vector<Occurrence> calls;
         std::exception_ptr failure;
         std::string reports;
     };
-    static FileCalls WalkCalls(std::shared_ptr<const std::string> text, std::string_view word);
+    static FileCalls WalkCalls(SharedText text, std::string_view word);
     // The walk's reading of the function's identifiers for the call at occurrence, in
     // locals (begun anew for another function); null when the call needs none, or when
     // they do not lex (the record step then reads them, as far as the call needs).
@@ -174,7 +175,7 @@ private:
 
     WordDatabase& database_;
     ClassFileLocator& locator_;
-    std::unordered_map<std::string, std::shared_ptr<const std::string>> texts_;
+    std::unordered_map<std::string, SharedText> texts_;
     // What one request has learnt; the files do not change within it.
     std::shared_ptr<LocalNames> locals_;  // read here for a call whose walk did not
     std::unordered_map<std::string, std::optional<Declarations>> classMembers_;

@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "Utils/HugePages.h"
 #include "Utils/SourceText.h"
 
 namespace trovine {
@@ -24,19 +29,62 @@ FileTextCache::Signature FileTextCache::SignatureOf(const std::string& path) {
             static_cast<long long>(status.st_mtim.tv_nsec)};
 }
 
-std::shared_ptr<const std::string> FileTextCache::Current(const std::string& path,
-                                                          const Signature& signature) {
+// A block of kBlockSize bytes aligned to a huge page; texts of up to kLargestCopied bytes
+// are copied into it one after the other.
+struct FileTextCache::Block {
+    static constexpr std::size_t kBlockSize = 2 * kHugePage;
+    static constexpr std::size_t kLargestCopied = kBlockSize / 8;
+
+    std::unique_ptr<char, decltype(&std::free)> bytes{nullptr, &std::free};
+    std::size_t used = 0;
+
+    // A new block; null when there is no memory for one.
+    static std::shared_ptr<Block> Make() {
+        auto block = std::make_shared<Block>();
+        block->bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, kBlockSize)));
+        if (!block->bytes) {
+            return nullptr;
+        }
+        OfferHugePages(block->bytes.get(), kBlockSize);
+        return block;
+    }
+};
+
+SharedText FileTextCache::Store(std::string& text) {
+    if (text.size() > Block::kLargestCopied) {
+        auto owned = std::make_shared<const std::string>(std::move(text));
+        text.clear();
+        return {owned, *owned};
+    }
+    std::shared_ptr<Block> block;
+    char* copy = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!block_ || Block::kBlockSize - block_->used < text.size()) {
+            block_ = Block::Make();
+            if (!block_) {
+                throw std::bad_alloc();
+            }
+        }
+        block = block_;
+        copy = block->bytes.get() + block->used;
+        block->used += text.size();
+    }
+    std::memcpy(copy, text.data(), text.size());
+    return {std::move(block), std::string_view(copy, text.size())};
+}
+
+SharedText FileTextCache::Current(const std::string& path, const Signature& signature) {
     const std::lock_guard lock(mutex_);
     const auto found = entries_.find(path);
     if (found != entries_.end() && found->second.signature == signature) {
         return found->second.text;
     }
-    return nullptr;
+    return {};
 }
 
-std::shared_ptr<const std::string> FileTextCache::Keep(const std::string& path,
-                                                       const Signature& signature,
-                                                       std::shared_ptr<const std::string> text) {
+SharedText FileTextCache::Keep(const std::string& path, const Signature& signature,
+                               SharedText text) {
     const std::lock_guard lock(mutex_);
     Entry& entry = entries_[path];
     entry.signature = signature;
@@ -44,31 +92,32 @@ std::shared_ptr<const std::string> FileTextCache::Keep(const std::string& path,
     return entry.text;
 }
 
-std::shared_ptr<const std::string> FileTextCache::Text(const std::string& path) {
+SharedText FileTextCache::Text(const std::string& path) {
     const Signature signature = SignatureOf(path);
-    if (std::shared_ptr<const std::string> cached = Current(path, signature)) {
+    if (SharedText cached = Current(path, signature)) {
         return cached;
     }
-    auto text = std::make_shared<std::string>();
+    thread_local std::string buffer;
+    const ReleaseWhenLarge release(buffer);
     ++reads_;
-    if (!ReadSourceText(*text, path)) {
-        text->clear();  // a failed read may leave a part behind
+    if (!ReadSourceText(buffer, path)) {
+        buffer.clear();  // a failed read may leave a part behind
     }
-    return Keep(path, signature, std::move(text));
+    return Keep(path, signature, Store(buffer));
 }
 
 FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, const Signature& signature,
                                               std::string& buffer) {
-    if (std::shared_ptr<const std::string> cached = Current(path, signature)) {
-        return {cached, *cached};
+    if (SharedText cached = Current(path, signature)) {
+        return {cached, cached.view()};
     }
     ++reads_;
     if (!ReadSourceText(buffer, path)) {
-        std::shared_ptr<const std::string> empty =
-            Keep(path, signature, std::make_shared<const std::string>());
-        return {empty, *empty};
+        buffer.clear();
+        const SharedText empty = Keep(path, signature, Store(buffer));
+        return {empty, empty.view()};
     }
-    return {nullptr, buffer};
+    return {{}, buffer};
 }
 
 }  // namespace trovine

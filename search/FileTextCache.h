@@ -9,8 +9,11 @@
 // until its status changes.
 //
 // Texts are shared: a caller holding one keeps it alive and unchanged even when the
-// cache later replaces it. Safe to use from several threads: the call finder's workers
-// read files while it reads others. Reports of a failed read go to the reading thread.
+// cache later replaces it. The texts of most files are copied into large blocks offered
+// for huge pages (the cache keeps every text it reads, and fresh memory costs more to
+// touch 4 KiB at a time than the copy); a block goes when no text in it is held any more.
+// Safe to use from several threads: the call finder's workers read files while it reads
+// others. Reports of a failed read go to the reading thread.
 #pragma once
 
 #include <atomic>
@@ -19,8 +22,29 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace trovine {
+
+// A text the cache handed out: its bytes stay valid and unchanged while a copy of it
+// lives. Default-constructed, it holds no text.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::shared_ptr<const void> owner, std::string_view text)
+        : owner_(std::move(owner)), text_(text) {}
+
+    explicit operator bool() const { return owner_ != nullptr; }
+    std::string_view view() const { return text_; }
+    // The same text: the same bytes in memory, not merely equal ones.
+    bool operator==(const SharedText& other) const {
+        return text_.data() == other.text_.data() && text_.size() == other.text_.size();
+    }
+
+private:
+    std::shared_ptr<const void> owner_;
+    std::string_view text_;
+};
 
 class FileTextCache {
 public:
@@ -43,14 +67,14 @@ public:
     static Signature SignatureOf(const std::string& path);
 
     // The whole text of the file at path (an exact string: no normalisation).
-    std::shared_ptr<const std::string> Text(const std::string& path);
+    SharedText Text(const std::string& path);
 
     // The text of the file at path for a caller that may not need it again: the cached
     // text when it is current, else the file read into buffer and not kept (a failed
     // read is kept, so that it is reported once). The view is valid while the result and
     // buffer live and buffer is unchanged.
     struct Glance {
-        std::shared_ptr<const std::string> kept;  // the cached text, or null
+        SharedText kept;  // the cached text, or none
         std::string_view text;
     };
     // signature: SignatureOf(path), taken by the caller.
@@ -62,16 +86,21 @@ public:
 private:
     struct Entry {
         Signature signature;
-        std::shared_ptr<const std::string> text;
+        SharedText text;
     };
+    // A block texts are copied into, and how much of it is taken.
+    struct Block;
 
-    // The cached text of path when its signature is still signature, else null.
-    std::shared_ptr<const std::string> Current(const std::string& path, const Signature& signature);
-    std::shared_ptr<const std::string> Keep(const std::string& path, const Signature& signature,
-                                            std::shared_ptr<const std::string> text);
+    // The cached text of path when its signature is still signature, else none.
+    SharedText Current(const std::string& path, const Signature& signature);
+    SharedText Keep(const std::string& path, const Signature& signature, SharedText text);
+    // A lasting text of the bytes in text: copied into a block, or for a large text,
+    // text itself, moved (text is then left empty).
+    SharedText Store(std::string& text);
 
-    std::mutex mutex_;  // guards entries_; files are read outside it
+    std::mutex mutex_;  // guards entries_ and block_; files are read outside it
     std::unordered_map<std::string, Entry> entries_;
+    std::shared_ptr<Block> block_;  // the one texts are copied into now
     std::atomic<std::size_t> reads_ = 0;
 };
 

@@ -227,5 +227,30 @@ TEST(WorkerPool, GoingDropsWaitingTasksAndWaitsForTheRunningOne) {
     EXPECT_EQ(dropped, 0);
 }
 
+TEST(WorkerPool, ATaskSubmittedFirstRunsBeforeTheWaitingOnes) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    std::vector<int> order;  // written by the pool's one thread only
+    std::promise<void> allDone;
+    {
+        WorkerPool pool(1);
+        pool.Submit([&] {
+            started.set_value();
+            released.wait();
+        });
+        started.get_future().wait();
+        pool.Submit([&] { order.push_back(1); });
+        pool.Submit([&] {
+            order.push_back(2);
+            allDone.set_value();
+        });
+        pool.SubmitFirst([&] { order.push_back(0); });
+        release.set_value();
+        allDone.get_future().wait();
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace trovine
