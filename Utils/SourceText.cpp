@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Utils/FileUtil.h"
+#include "Utils/HugePages.h"
 
 namespace trovine {
 namespace {
@@ -79,6 +80,17 @@ void ToSourceText(std::string& text) {
                static_cast<unsigned char>(text[2]) == 0xBF) {
         text.erase(0, 3);
     }
+}
+
+std::string& ThreadTextBuffer() {
+    thread_local std::string buffer;
+    if (buffer.capacity() < ReleaseWhenLarge::kLargestKeptText) {
+        // Room for the largest text kept, at once: growing step by step to the largest
+        // file read would touch fresh memory at every step, a page at a time.
+        buffer.reserve(ReleaseWhenLarge::kLargestKeptText);
+        OfferHugePages(buffer.data(), buffer.capacity());
+    }
+    return buffer;
 }
 
 bool ReadSourceText(std::string& out, const std::string& path) {

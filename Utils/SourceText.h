@@ -20,10 +20,15 @@ void ToSourceText(std::string& text);
 // ReadWholeFile without line-end conversion, then ToSourceText. Failures as ReadWholeFile.
 bool ReadSourceText(std::string& out, const std::string& path);
 
-// A thread's text buffer serves file after file, so that reading a file touches memory
-// that is already there. This guard gives the buffer's memory back when it leaves its
-// scope holding room for more than kLargestKeptText bytes: an unusually large file's is
-// not kept.
+// The calling thread's text buffer, for readers that are done with a file's text before
+// they read the next one: it serves file after file, so that reading a file touches
+// memory that is already there. It has room for kLargestKeptText bytes from the start,
+// offered for huge pages. One buffer for all such readers, since each buffer costs fresh
+// memory.
+std::string& ThreadTextBuffer();
+
+// This guard gives a text buffer's memory back when it leaves its scope holding room
+// for more than kLargestKeptText bytes: an unusually large file's is not kept.
 class ReleaseWhenLarge {
 public:
     static constexpr std::size_t kLargestKeptText = std::size_t{4} << 20;

@@ -278,7 +278,7 @@ public:
                 return found->second.declarations;
             }
         }
-        thread_local std::string buffer;
+        std::string& buffer = ThreadTextBuffer();
         const ReleaseWhenLarge release(buffer);
         const FileTextCache::Glance glance =
             FileTextCache::Instance().GlanceAt(path, signature, buffer);

@@ -97,7 +97,7 @@ SharedText FileTextCache::Text(const std::string& path) {
     if (SharedText cached = Current(path, signature)) {
         return cached;
     }
-    thread_local std::string buffer;
+    std::string& buffer = ThreadTextBuffer();
     const ReleaseWhenLarge release(buffer);
     ++reads_;
     if (!ReadSourceText(buffer, path)) {

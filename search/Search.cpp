@@ -126,7 +126,7 @@ std::vector<std::string> FileList(WordDatabase& database, std::string_view word,
 
 std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
                                          CategoryFlags mask, const HandlerFactory& handlers) {
-    thread_local std::string text;
+    std::string& text = ThreadTextBuffer();
     const ReleaseWhenLarge release(text);
     if (!ReadSourceText(text, path)) {
         TakePendingErrors();  // an unreadable file simply has no items
