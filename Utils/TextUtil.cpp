@@ -1,5 +1,7 @@
 #include "Utils/TextUtil.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "platform/AppProfile.h"
@@ -83,6 +85,25 @@ std::optional<std::size_t> FindFirstOf(std::string_view text, std::string_view c
 
 std::optional<std::size_t> FindLastOf(std::string_view text, std::string_view characters) {
     return Position(text.find_last_of(characters));
+}
+
+std::size_t FindLast(std::string_view text, std::string_view part) {
+    if (part.empty() || part.size() > text.size()) {
+        return std::string_view::npos;
+    }
+    // Candidates are the places of part's first byte, found from the end.
+    for (std::size_t limit = text.size() - part.size() + 1; limit > 0;) {
+        const void* found = ::memrchr(text.data(), part.front(), limit);
+        if (found == nullptr) {
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (text.substr(at, part.size()) == part) {
+            return at;
+        }
+        limit = at;
+    }
+    return std::string_view::npos;
 }
 
 int FindNoCase(std::string_view text, std::string_view part) {

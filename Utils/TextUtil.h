@@ -27,6 +27,9 @@ void AssignSubstring(std::string& target, std::string_view source, int offset, i
 
 std::optional<std::size_t> FindFirstOf(std::string_view text, std::string_view characters);
 std::optional<std::size_t> FindLastOf(std::string_view text, std::string_view characters);
+// Where the last occurrence of part starts in text; npos when there is none (or part is
+// empty). Faster than rfind on long texts: candidates are found with memrchr.
+std::size_t FindLast(std::string_view text, std::string_view part);
 // Index of the first occurrence of part, ASCII case ignored; -1 when none.
 int FindNoCase(std::string_view text, std::string_view part);
 

@@ -1,41 +1,17 @@
 #include "analysis/LanguageScanners.h"
 
-#include <string.h>
-
 #include <array>
 #include <string>
 
+#include "Utils/TextUtil.h"
+
 namespace trovine {
-
-namespace {
-
-// Where the last occurrence of word's bytes starts in text; npos when there is none.
-std::size_t LastOccurrence(std::string_view text, std::string_view word) {
-    if (word.empty() || word.size() > text.size()) {
-        return std::string_view::npos;
-    }
-    // Candidates are the places of word's first byte, found from the end.
-    for (std::size_t limit = text.size() - word.size() + 1; limit > 0;) {
-        const void* found = ::memrchr(text.data(), word.front(), limit);
-        if (found == nullptr) {
-            break;
-        }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (text.substr(at, word.size()) == word) {
-            return at;
-        }
-        limit = at;
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
 
 template <Language L>
 void LanguageScanner<L>::passTextWithout(std::string_view word) {
     wanted_ = word;
     const char* begin = Stream::textBegin();
-    const std::size_t last = LastOccurrence(
+    const std::size_t last = FindLast(
         std::string_view(begin, static_cast<std::size_t>(Stream::textEnd() - begin)), word);
     lastWanted_ = last == std::string_view::npos ? begin : begin + last;
 }

@@ -1,5 +1,7 @@
 #include "search/CallFinder.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -13,6 +15,7 @@
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
 #include "Utils/SourceText.h"
+#include "Utils/TextUtil.h"
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 #include "search/FileTextCache.h"
@@ -33,11 +36,45 @@ bool IsIdentifier(const StatementStream& stream, std::string_view word) {
     return token.continued ? stream.text() == word : token.bytes() == word;
 }
 
-// Moves the stream to the next identifier word, from its current token on.
-bool AdvanceTo(StatementStream& stream, std::string_view word) {
+// Where the last backslash that ends a line lies in text (a line continuation, which
+// can join the bytes of an identifier); npos when there is none.
+std::size_t LastLineContinuation(std::string_view text) {
+    for (std::size_t limit = text.size(); limit > 0;) {
+        const void* found = ::memrchr(text.data(), '\\', limit);
+        if (found == nullptr) {
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (at + 1 < text.size() && (text[at + 1] == '\n' || text[at + 1] == '\r')) {
+            return at;
+        }
+        limit = at;
+    }
+    return std::string_view::npos;
+}
+
+// Where the last identifier word can start in text: at the last occurrence of its
+// bytes, or, broken by a line continuation, before the last one; the text's begin when
+// there is neither.
+const char* LastPlaceOf(std::string_view text, std::string_view word) {
+    std::size_t last = 0;
+    for (std::size_t at : {FindLast(text, word), LastLineContinuation(text)}) {
+        if (at != std::string_view::npos) {
+            last = std::max(last, at);
+        }
+    }
+    return text.data() + last;
+}
+
+// Moves the stream to the next identifier word, from its current token on. The walk
+// ends after the token that holds last (LastPlaceOf): no later one can be the word.
+bool AdvanceTo(StatementStream& stream, std::string_view word, const char* last) {
     for (; stream.hasToken(); stream.next()) {
         if (IsIdentifier(stream, word)) {
             return true;
+        }
+        if (stream.tokenEnd() > last) {
+            return false;
         }
     }
     return false;
@@ -431,10 +468,18 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
 CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd)
     : contextStart_(contextStart), stream_(contextStart, textEnd) {}
 
+std::string_view CallFinder::LocalNames::currentName() {
+    const Token& token = stream_.token();
+    if (!token.continued) {
+        return token.bytes();
+    }
+    return joined_.emplace_back(stream_.text());
+}
+
 void CallFinder::LocalNames::readUpTo(const char* until) {
     for (; stream_.hasToken() && stream_.tokenStart() < until; stream_.next()) {
         if (IsCodeIdentifier(stream_)) {
-            first_.try_emplace(stream_.text(), stream_.declarationStart(), stream_.tokenStart());
+            first_.try_emplace(currentName(), stream_.declarationStart(), stream_.tokenStart());
         }
     }
 }
@@ -482,7 +527,9 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
     occurrence.textEnd = end;
     std::shared_ptr<LocalNames> locals;  // of the current function
     try {
-        for (StatementStream stream(bytes.data(), end); AdvanceTo(stream, word); stream.next()) {
+        const char* last = LastPlaceOf(bytes, word);
+        for (StatementStream stream(bytes.data(), end); AdvanceTo(stream, word, last);
+             stream.next()) {
             const std::optional<const char*> statementEnd = CallStatementEnd(stream);
             if (!statementEnd) {
                 continue;

@@ -120,9 +120,14 @@ private:
         std::optional<std::string> typeBefore(const std::string& name, const char* until) const;
 
     private:
+        // The name of the identifier the stream stands on: its bytes in the text, or
+        // for one broken by line continuations, a joined copy kept in joined_.
+        std::string_view currentName();
+
         const char* contextStart_;
         StatementStream stream_;
-        std::unordered_map<std::string, std::pair<const char*, const char*>> first_;
+        std::unordered_map<std::string_view, std::pair<const char*, const char*>> first_;
+        std::deque<std::string> joined_;
     };
 
     std::string_view textOf(const std::string& path);

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, CallFinderTest, ::testing::ValuesIn(kCallCases),
 TEST(CallFinderErrorTest, TokenizerErrorEndsTheSearchAndKeepsTheRecords) {
     CallFixture fixture;
     const std::string bad =
-        fixture.Add({"bad.cpp", "void B()\n{\n    Update();\n    s = \"open\n}\n"});
+        fixture.Add({"bad.cpp", "void B()\n{\n    Update();\n    s = \"open\n    Update();\n}\n"});
     fixture.Add({"good.cpp", "void A() { Update(); }\n"});
     fixture.Add({"later.cpp", "void C() { Update(); }\n"});
     // Listed newest first: later.cpp, good.cpp, bad.cpp.
@@ -208,6 +208,15 @@ TEST(CallFinderErrorTest, TokenizerErrorEndsTheSearchAndKeepsTheRecords) {
     EXPECT_THAT(
         fixture.DescribeAll(records),
         ElementsAre(HasSubstr("later.cpp:1"), HasSubstr("good.cpp:1"), HasSubstr("bad.cpp:3")));
+}
+
+// A file's walk ends after the last place the word can be: what follows is not read,
+// so an error there fails nothing. A name joined by a line continuation still counts.
+TEST(CallFinderErrorTest, TextAfterTheLastCallIsNotRead) {
+    CallFixture fixture({{"a.cpp", "void A()\n{\n    Update();\n    s = \"open\n}\n"},
+                         {"b.cpp", "void B() { Update(); Upd\\\nate(); }\n"}});
+    EXPECT_THAT(FindCalls(fixture, "Update"),
+                ElementsAre(HasSubstr("b.cpp:1"), HasSubstr("b.cpp:1"), HasSubstr("a.cpp:3")));
 }
 
 TEST(CallFinderErrorTest, ErrorInAClassFileNamesThatFile) {
