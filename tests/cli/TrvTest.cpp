@@ -296,7 +296,8 @@ TEST(Trv, CallsAndClassesOnAFixtureTree) {
 TEST(Trv, CallsPrintsWhatItFoundBeforeATokenizerError) {
     Sandbox box;
     WriteCallsFixture(box);
-    box.Write("src/broken.cpp", "void Broken()\n{\n    Update(6);\n    s = \"open\n}\n");
+    box.Write("src/broken.cpp",
+              "void Broken()\n{\n    Update(6);\n    s = \"open\n    Update(7);\n}\n");
     ASSERT_EQ(box.Trv({"index", box.Path("src")}).status, 0);
     // The files come newest first: view.cpp, doc.h, broken.cpp, app.cpp; the error in
     // broken.cpp ends the search before app.cpp.
