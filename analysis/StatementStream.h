@@ -22,6 +22,10 @@ public:
     StatementStream(const char* begin, const char* end) { attach(begin, end); }
 
     void init(const char* begin, const char* end) override { attach(begin, end); }
+    // From now on white space outside a preprocessor line is passed without stopping
+    // there (see TokenStream): for walks that look at no blank, the line's end that
+    // ends a preprocessor line still arrives, so the statement start moves as before.
+    using CppTokenStream::passWhiteSpace;
     void reset() override { attach(textBegin(), textEnd()); }
     void next() override;
 

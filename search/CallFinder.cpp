@@ -280,8 +280,9 @@ void RecordDeclaration(const StatementStream& stream,
 // The first declaration at depth 0 of each name in text.
 std::unordered_map<std::string, std::string> TopLevelDeclarations(std::string_view text) {
     std::unordered_map<std::string, std::string> globals;
-    for (StatementStream stream(text.data(), text.data() + text.size()); stream.hasToken();
-         stream.next()) {
+    StatementStream stream(text.data(), text.data() + text.size());
+    stream.passWhiteSpace();
+    for (; stream.hasToken(); stream.next()) {
         if (stream.depth() == 0) {
             RecordDeclaration(stream, globals);
         }
@@ -466,7 +467,9 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
 }
 
 CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd)
-    : contextStart_(contextStart), stream_(contextStart, textEnd) {}
+    : contextStart_(contextStart), stream_(contextStart, textEnd) {
+    stream_.passWhiteSpace();
+}
 
 std::string_view CallFinder::LocalNames::currentName() {
     const Token& token = stream_.token();
@@ -528,8 +531,9 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
     std::shared_ptr<LocalNames> locals;  // of the current function
     try {
         const char* last = LastPlaceOf(bytes, word);
-        for (StatementStream stream(bytes.data(), end); AdvanceTo(stream, word, last);
-             stream.next()) {
+        StatementStream stream(bytes.data(), end);
+        stream.passWhiteSpace();
+        for (; AdvanceTo(stream, word, last); stream.next()) {
             const std::optional<const char*> statementEnd = CallStatementEnd(stream);
             if (!statementEnd) {
                 continue;
