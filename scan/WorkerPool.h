@@ -14,12 +14,22 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ThreadPriority.h"
+
 namespace trovine {
 
 class WorkerPool {
 public:
+    enum class Priority {
+        kNormal,
+        // Below the threads that submit: for a pool whose caller also has work that
+        // only it can do, and that holds the others up while it waits for a core.
+        kBelowCaller,
+    };
+
     // REQUIRES: maxThreads > 0.
-    explicit WorkerPool(unsigned maxThreads) : maxThreads_(maxThreads) {}
+    explicit WorkerPool(unsigned maxThreads, Priority priority = Priority::kNormal)
+        : maxThreads_(maxThreads), priority_(priority) {}
     ~WorkerPool() {
         {
             const std::lock_guard lock(mutex_);
@@ -80,6 +90,9 @@ private:
     }
 
     void Run() {
+        if (priority_ == Priority::kBelowCaller) {
+            LowerThisThreadsPriority();
+        }
         std::unique_lock lock(mutex_);
         for (;;) {
             ++idle_;
@@ -98,6 +111,7 @@ private:
     }
 
     const unsigned maxThreads_;
+    const Priority priority_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;

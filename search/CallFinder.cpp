@@ -386,7 +386,10 @@ CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
 
 WorkerPool& CallFinder::workers() {
     if (!workers_) {
-        workers_.emplace(std::max(1u, std::thread::hardware_concurrency()));
+        // The workers read ahead; this thread alone records the calls and looks up the
+        // database, and the request waits for it most.
+        workers_.emplace(std::max(1u, std::thread::hardware_concurrency()),
+                         WorkerPool::Priority::kBelowCaller);
     }
     return *workers_;
 }

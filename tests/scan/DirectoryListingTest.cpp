@@ -1,10 +1,12 @@
 #include "scan/DirectoryListing.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -250,6 +252,23 @@ TEST(WorkerPool, ATaskSubmittedFirstRunsBeforeTheWaitingOnes) {
         allDone.get_future().wait();
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(WorkerPool, APoolBelowItsCallerRunsTasksAtALowerPriority) {
+    const auto priorityOfThisThread = [] {
+        return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    };
+    for (const auto priority :
+         {WorkerPool::Priority::kNormal, WorkerPool::Priority::kBelowCaller}) {
+        std::promise<int> seen;
+        WorkerPool pool(1, priority);
+        pool.Submit([&] { seen.set_value(priorityOfThisThread()); });
+        const int task = seen.get_future().get();
+        const int caller = priorityOfThisThread();
+        EXPECT_EQ(task, priority == WorkerPool::Priority::kNormal
+                            ? caller
+                            : std::min(caller + kLowerNiceBy, kLowestNice));
+    }
 }
 
 }  // namespace
