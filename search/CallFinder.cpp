@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Utils/ErrorReport.h"
@@ -369,16 +370,31 @@ struct CallFinder::Occurrence {
 };
 
 void SortCallRecords(Anything& records) {
-    records.sort([](Anything a, Anything b) {
-        for (const char* slot : {"typeNameReceiver", "context", "file"}) {
-            const std::string left = SlotOf(a, slot).asString();
-            const std::string right = SlotOf(b, slot).asString();
-            if (left != right) {
-                return left < right;
-            }
-        }
-        return SlotOf(a, "line").asLong() < SlotOf(b, "line").asLong();
+    // The keys are read once per record, not once per comparison.
+    struct Key {
+        std::string typeName;
+        std::string context;
+        std::string file;
+        std::int32_t line;
+        int index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<std::size_t>(records.size()));
+    for (int i = 0; i < records.size(); ++i) {
+        const Anything record = records.at(i);
+        keys.push_back({SlotOf(record, "typeNameReceiver").asString(),
+                        SlotOf(record, "context").asString(), SlotOf(record, "file").asString(),
+                        SlotOf(record, "line").asLong(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.typeName, a.context, a.file, a.line) <
+               std::tie(b.typeName, b.context, b.file, b.line);
     });
+    Anything sorted;
+    for (const Key& key : keys) {
+        sorted.append(records.at(key.index));
+    }
+    records = std::move(sorted);
 }
 
 CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)

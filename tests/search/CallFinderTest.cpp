@@ -378,6 +378,41 @@ TEST(CallFinderReadsTest, AChangedGlobalDeclarationIsSeenByTheNextRequest) {
     EXPECT_THAT(FindCalls(fixture, "Update"), ElementsAre(HasSubstr("'CMainView* ' : CMainView")));
 }
 
+// Records ordered by receiver class, context, file and line (texts byte-wise, lines as
+// numbers); equal ones keep their order ("id" tells them apart).
+TEST(SortCallRecordsTest, OrdersByClassContextFileAndLine) {
+    struct Row {
+        const char* typeName;
+        const char* context;
+        const char* file;
+        int line;
+        const char* id;
+    };
+    const Row rows[] = {
+        {"CView", "f()", "b.cpp", 10, "view-b-10"}, {"", "g()", "a.cpp", 3, "none-g"},
+        {"CView", "f()", "b.cpp", 9, "view-b-9"},   {"CDoc", "z()", "a.cpp", 1, "doc-z"},
+        {"CView", "f()", "a.cpp", 20, "view-a"},    {"CView", "f()", "b.cpp", 9, "view-b-9-again"},
+        {"Cview", "a()", "a.cpp", 1, "lower-case"}, {"", "f()", "c.cpp", 1, "none-f"},
+    };
+    Anything records;
+    for (const Row& row : rows) {
+        Anything record;
+        record["file"] = Anything(row.file);
+        record["line"] = Anything(row.line);
+        record["context"] = Anything(row.context);
+        record["typeNameReceiver"] = Anything(row.typeName);
+        record["id"] = Anything(row.id);
+        records.append(record);
+    }
+    SortCallRecords(records);
+    std::vector<std::string> ids;
+    for (int i = 0; i < records.size(); ++i) {
+        ids.push_back(records.at(i).at("id").asString());
+    }
+    EXPECT_THAT(ids, ElementsAre("none-f", "none-g", "doc-z", "view-a", "view-b-9",
+                                 "view-b-9-again", "view-b-10", "lower-case"));
+}
+
 struct LocateCase {
     const char* name;
     std::vector<SourceFile> files;
