@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Utils/Message.h"
-#include "index/HugePageAllocator.h"
 
 namespace trovine {
 namespace {
@@ -132,8 +131,10 @@ Item LinkedItemFile::At(std::uint32_t n) {
 
 const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
     const std::uint32_t block = n / kItemsPerBlock;
-    if (n < copiedItems_) {
-        return copied_.get() + std::size_t{n} * kItemSize;
+    if (mapped_ && block < mappedBlocks_) {
+        // Blocks lie back to back after the header: item n is at kHeaderSize + n * kItemSize.
+        return reinterpret_cast<const unsigned char*>(mapped_->Bytes().data()) +
+               std::size_t{n} * kItemSize;
     }
     // A block that is not resident is as it was last written, and items never change
     // once stored: read the item with the ones before it, where a chain goes next.
@@ -144,34 +145,12 @@ const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
                    window_.data(), std::size_t{n - first + 1} * kItemSize);
         windowFirst_ = first;
         windowCount_ = n - first + 1;
-        if (++windowReads_ == kWindowReadsBeforeReadingWhole) {  // one try
-            ReadStoredItems();
+        if (++windowReads_ == kWindowReadsBeforeMapping) {  // one try
+            mappedBlocks_ = blockCount_;
+            mapped_ = file_.MapRegion(kHeaderSize, std::size_t{mappedBlocks_} * kBlockSize);
         }
     }
     return window_.data() + std::size_t{n - windowFirst_} * kItemSize;
-}
-
-void LinkedItemFile::FreeCopy::operator()(unsigned char* bytes) const {
-    HugePageAllocator<unsigned char>().deallocate(bytes, size);
-}
-
-void LinkedItemFile::ReadStoredItems() {
-    for (std::uint32_t block : loadOrder_) {
-        if (blocks_[block].modified) {
-            return;
-        }
-    }
-    // Blocks lie back to back after the header: item n is at kHeaderSize + n * kItemSize.
-    const std::size_t size = std::size_t{itemCount_} * kItemSize;
-    try {
-        std::unique_ptr<unsigned char[], FreeCopy> copy(
-            HugePageAllocator<unsigned char>().allocate(size), FreeCopy{size});
-        file_.Read(kHeaderSize, copy.get(), size);
-        copied_ = std::move(copy);
-        copiedItems_ = itemCount_;
-    } catch (...) {
-        // Only a way to read faster: the window reads go on, and report what fails there.
-    }
 }
 
 void LinkedItemFile::MakeResident(std::uint32_t block) {
@@ -247,8 +226,7 @@ void LinkedItemFile::DropAll() {
     loadOrder_.clear();
     windowCount_ = 0;
     windowReads_ = 0;
-    copied_.reset();
-    copiedItems_ = 0;
+    mapped_.reset();
     headerChanged_ = false;  // what is forgotten is never written: no header is due for it
 }
 

@@ -4,8 +4,8 @@
 // block n >> 12. Each item links to the previous (older) item of the same word, or 0;
 // item 0 is a sentinel that ends every chain. Blocks become resident when items are
 // appended to them. Reading goes through a small window instead, and once a store has
-// been read many times (a request that walks many chains), through a copy of all the
-// items the file holds, read at once into memory offered for huge pages. At most `capacity`
+// been read many times (a request that walks many chains), through a shared read-only
+// mapping of the blocks the file holds, where the file can be mapped. At most `capacity`
 // blocks are resident; the one loaded first is evicted first (access does not refresh
 // it), and a modified block is written back when evicted. The store refers to the StorageFile it is
 // given (not owned; it must outlive the store) and never writes on destruction:
@@ -46,10 +46,9 @@ public:
     static constexpr std::uint32_t kHeaderSize = 20;
     // Items read at once from a block that is not resident.
     static constexpr std::uint32_t kReadWindowItems = 128;
-    // Window reads after which the stored items are read whole: reading them all costs
-    // more than a few reads, and much less than many (the chains of a request jump
-    // across the file, a page here and a page there).
-    static constexpr std::uint32_t kWindowReadsBeforeReadingWhole = 2048;
+    // Window reads after which the blocks are mapped: a mapping costs more to set up and
+    // to fault in than a few reads, and much less than many.
+    static constexpr std::uint32_t kWindowReadsBeforeMapping = 4096;
     // Offsets of blocks and of the tables after them stay within 31 bits, which allows
     // 26214 blocks in a database that can be saved.
     static constexpr std::uint64_t kMaxOffset = 2147483647;
@@ -75,9 +74,9 @@ public:
     // (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
     // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block: an
-    // item of a block that is not resident is read from the copy of the stored items,
-    // else with the items before it in its block (up to kReadWindowItems in all), where
-    // a word's chain, which runs from newer to older items, goes next.
+    // item of a block that is not resident is read from the mapping, else with the
+    // items before it in its block (up to kReadWindowItems in all), where a word's
+    // chain, which runs from newer to older items, goes next.
     Item At(std::uint32_t n);
 
     // Writes every modified resident block, empties the cache and then writes the
@@ -119,9 +118,6 @@ private:
     void WriteHeader();
     // The bytes of item n of a block that is not resident.
     const unsigned char* ReadItem(std::uint32_t n);
-    // Reads every item the file holds into copied_, when no resident block is modified
-    // (the file then holds every item as it is). A failure leaves the window reads on.
-    void ReadStoredItems();
 
     StorageFile& file_;
     unsigned capacity_;
@@ -137,15 +133,10 @@ private:
     std::uint32_t windowFirst_ = 0;
     std::uint32_t windowCount_ = 0;
     std::uint32_t windowReads_ = 0;
-    // Items [0, copiedItems_) as the file held them, once read whole; dropped with the
-    // blocks. Items never change once stored, so the copy stays true while more are
-    // appended and written.
-    struct FreeCopy {
-        std::size_t size;
-        void operator()(unsigned char* bytes) const;
-    };
-    std::unique_ptr<unsigned char[], FreeCopy> copied_{nullptr, FreeCopy{0}};
-    std::uint32_t copiedItems_ = 0;
+    // The blocks in the file, once mapped; dropped with the blocks. A written block is
+    // seen there at once, and the file only grows while it lives.
+    std::unique_ptr<RegionBytes> mapped_;
+    std::uint32_t mappedBlocks_ = 0;
 };
 
 }  // namespace trovine

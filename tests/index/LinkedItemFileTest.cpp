@@ -165,60 +165,6 @@ TEST(LinkedItemFile, ItemsReadFromTheFileAreTheWrittenOnes) {
     EXPECT_EQ(items.ResidentCount(), 1u);
 }
 
-// Reads each of enough items far apart that every one needs a window read of its own,
-// then checks it.
-void ReadWindowByWindow(LinkedItemFile& items, std::uint32_t count) {
-    constexpr std::uint32_t kStep = LinkedItemFile::kReadWindowItems + 1;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t n = 1 + (i * kStep) % (items.ItemCount() - 1);
-        ASSERT_EQ(items.At(n).record.flags, n);
-    }
-}
-
-// After many window reads the stored items are read whole, once; later reads of them
-// read nothing. Items appended and written after that are read from the file, and the
-// old ones stay as they were. While a resident block is modified, nothing is read whole.
-TEST(LinkedItemFile, ManyReadsReadTheStoredItemsWhole) {
-    constexpr std::uint32_t kReads = LinkedItemFile::kWindowReadsBeforeReadingWhole;
-    MemoryStorageFile file;
-    {
-        LinkedItemFile items(file, 20);
-        items.Reset();
-        for (std::uint32_t n = 1; n < 3 * kPerBlock; ++n) {
-            items.Append(Record(n), n - 1);
-        }
-        items.Flush();
-    }
-    LinkedItemFile items(file, 1);
-    items.Load();
-    int reads = file.reads;
-    ReadWindowByWindow(items, kReads - 1);
-    EXPECT_EQ(file.reads - reads, static_cast<int>(kReads - 1));
-    ReadWindowByWindow(items, 1);
-    EXPECT_EQ(file.reads - reads, static_cast<int>(kReads + 1));  // the window, then the whole
-    reads = file.reads;
-    ReadWindowByWindow(items, 3 * kReads);
-    EXPECT_EQ(file.reads, reads);
-
-    const std::uint32_t stored = items.ItemCount();
-    for (std::uint32_t n = stored; n < stored + 2 * kPerBlock; ++n) {
-        items.Append(Record(n), n - 1);  // each new block evicts (writes) the one before
-    }
-    items.Flush();
-    for (std::uint32_t n = items.ItemCount() - 1; n >= 97; n -= 97) {
-        const Item item = items.At(n);
-        ASSERT_EQ(item.record.flags, n);
-        ASSERT_EQ(item.link, n - 1);
-    }
-
-    LinkedItemFile modified(file, 2);
-    modified.Load();
-    modified.Append(Record(modified.ItemCount()), 0);
-    reads = file.reads;
-    ReadWindowByWindow(modified, kReads + 10);
-    EXPECT_EQ(file.reads - reads, static_cast<int>(kReads + 10));
-}
-
 TEST(LinkedItemFile, FailedFlushKeepsEverythingForTheNextOne) {
     MemoryStorageFile file;
     LinkedItemFile items(file, 20);
