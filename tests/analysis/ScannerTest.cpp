@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -351,14 +350,9 @@ TEST(ScannerTest, PassingWhiteSpaceChangesNoWordOfTheCode) {
         "\"open\n",
         "\f\v",
     };
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
-    std::uniform_int_distribution<int> length(1, 16);
+    testing::FragmentTexts texts(fragments, 16, 20261215);
     for (int round = 0; round < 20000; ++round) {
-        std::string text;
-        for (int n = length(random); n > 0; --n) {
-            text += fragments[pick(random)];
-        }
+        const std::string text = texts.Next();
         ASSERT_EQ(CodeWordsOf<CppScanner>(text), CodeWordsOf<CppTokenStream>(text))
             << testing::Escaped(text);
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,14 +51,9 @@ TEST(StatementStreamTest, PassingWhiteSpaceChangesNoOtherToken) {
         ",",        "::",    "->",      ".",    "*",       "&",      "class ",   "a",
         "CView",    "42",    "\"s t\"", "'c'",  "/* c */", "// c\n", "\"open\n", "\f\v",
     };
-    std::mt19937 random(20261217);
-    std::uniform_int_distribution<std::size_t> pick(0, fragments.size() - 1);
-    std::uniform_int_distribution<int> length(1, 24);
+    testing::FragmentTexts texts(fragments, 24, 20261217);
     for (int round = 0; round < 20000; ++round) {
-        std::string text;
-        for (int n = length(random); n > 0; --n) {
-            text += fragments[pick(random)];
-        }
+        const std::string text = texts.Next();
         ASSERT_EQ(Walk(text, true), Walk(text, false)) << testing::Escaped(text);
     }
 }

@@ -170,6 +170,20 @@ std::string WalkProblem(std::string_view fileName, std::string_view text) {
     }
 }
 
+FragmentTexts::FragmentTexts(std::vector<std::string> fragments, int maxFragments, unsigned seed)
+    : fragments_(std::move(fragments)),
+      random_(seed),
+      pick_(0, fragments_.size() - 1),
+      length_(1, maxFragments) {}
+
+std::string FragmentTexts::Next() {
+    std::string text;
+    for (int n = length_(random_); n > 0; --n) {
+        text += fragments_[pick_(random_)];
+    }
+    return text;
+}
+
 std::string Escaped(std::string_view text) {
     std::string shown;
     for (const char c : text) {

@@ -2,6 +2,7 @@
 // failing case shows the whole walk.
 #pragma once
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,20 @@ std::vector<std::string> CollectedWordsAndFlags(SourceScanner& scanner);
 // The text with its line ends, tabs, backslashes and 0x01 bytes shown as escapes, for
 // the messages of tests over generated texts.
 std::string Escaped(std::string_view text);
+
+// Texts made of 1 to maxFragments fragments picked at random, the same ones for the
+// same seed: for tests that compare two ways of reading over many generated texts.
+class FragmentTexts {
+public:
+    FragmentTexts(std::vector<std::string> fragments, int maxFragments, unsigned seed);
+    std::string Next();
+
+private:
+    std::vector<std::string> fragments_;
+    std::mt19937 random_;
+    std::uniform_int_distribution<std::size_t> pick_;
+    std::uniform_int_distribution<int> length_;
+};
 
 }  // namespace trovine::testing
 
