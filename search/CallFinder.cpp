@@ -818,6 +818,9 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
     };
     auto batch = std::make_shared<Batch>(std::move(jobs), name);
     auto work = [batch] {
+        // Each job takes the reports made while it ran; this thread's own earlier ones
+        // (it may be the one that waits) are set aside and put back after.
+        const std::string earlier = TakePendingErrors();
         for (std::size_t i; (i = batch->next++) < batch->jobs.size();) {
             const auto [path, result] = batch->jobs[i];
             try {
@@ -828,6 +831,7 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
             result->reports += TakePendingErrors();
             batch->done.count_down();
         }
+        AppendPendingErrors(earlier);
     };
     const std::size_t helpers =
         std::min<std::size_t>(batch->jobs.size() - 1, workers().maxThreads());

@@ -52,8 +52,11 @@ struct FileTextCache::Block {
 
 SharedText FileTextCache::Store(std::string& text) {
     if (text.size() > Block::kLargestCopied) {
-        auto owned = std::make_shared<const std::string>(std::move(text));
-        text.clear();
+        // A buffer too large to serve the next file is taken as it is (a copy would
+        // need as much again); another keeps its room for the next file.
+        auto owned = text.capacity() > ReleaseWhenLarge::kLargestKeptText
+                         ? std::make_shared<const std::string>(std::move(text))
+                         : std::make_shared<const std::string>(text);
         return {owned, *owned};
     }
     std::shared_ptr<Block> block;

@@ -94,8 +94,9 @@ private:
     // The cached text of path when its signature is still signature, else none.
     SharedText Current(const std::string& path, const Signature& signature);
     SharedText Keep(const std::string& path, const Signature& signature, SharedText text);
-    // A lasting text of the bytes in text: copied into a block, or for a large text,
-    // text itself, moved (text is then left empty).
+    // A lasting text of the bytes in text: copied into a block, or for a large text, into
+    // a string of its own; text is taken over (and left empty) when it is larger than a
+    // thread's text buffer keeps.
     SharedText Store(std::string& text);
 
     std::mutex mutex_;  // guards entries_ and block_; files are read outside it
