@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <numeric>
 #include <thread>
 
 #include "Utils/ErrorReport.h"
@@ -31,39 +32,67 @@ std::string ItemText(const char* lineStart, const char* textEnd) {
     return line;
 }
 
-// The display text of the contexts of a file's items: occurrences in one definition
-// share it, so the text of the last context is kept.
-class ContextTexts {
+// The items of one file, with the keys they are sorted by: the file is the same for
+// all, so a context text (an index into contexts, 0 for none) and a line.
+struct FileItemsFound {
+    struct Key {
+        std::size_t context;
+        std::int32_t line;
+    };
+    std::vector<Occurrence> items;
+    std::vector<Key> keys;
+    std::vector<std::string> contexts{std::string()};
+};
+
+// Makes the item records of one file. What many of its items hold (the word, the path,
+// the context of one definition and its line) is made once and shared: the scalar of an
+// Anything never changes, so items may share its body. One thread uses a maker and the
+// items it made at a time, since the counts of shared bodies are not atomic.
+class FileItemMaker {
 public:
-    const std::string& Of(const char* start, const char* end) {
-        if (start != start_ || end != end_) {
-            text_ = contextText(start, end, false);
-            start_ = start;
-            end_ = end;
+    FileItemMaker(std::string_view word, const std::string& path, FileItemsFound& found)
+        : pattern_(std::string(word)), file_(path), found_(found) {}
+
+    void Add(const SourceScanner& handler, const char* textEnd, CategoryFlags flags) {
+        // Every slot is new: appended under its name, without looking for it first.
+        Anything item;
+        item.append(pattern_, "pattern");
+        item.append(file_, "file");
+        std::size_t context = 0;
+        if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
+            noteContext(handler);
+            item.append(context_, "context");
+            item.append(contextLine_, "contextLine");
+            context = found_.contexts.size() - 1;
         }
-        return text_;
+        item.append(Anything(ItemText(handler.lineStart(), textEnd)), "text");
+        item.append(Anything(handler.line()), "line");
+        found_.items.push_back({std::move(item), flags});
+        found_.keys.push_back({context, handler.line()});
     }
 
 private:
-    const char* start_ = nullptr;
-    const char* end_ = nullptr;
-    std::string text_;
-};
-
-Anything MakeItem(const SourceScanner& handler, const std::string& path, const char* textEnd,
-                  ContextTexts& contexts) {
-    // Every slot is new: appended under its name, without looking for it first.
-    Anything item;
-    item.append(Anything(std::string(handler.word())), "pattern");
-    item.append(Anything(path), "file");
-    if (handler.contextStart() != nullptr && handler.contextEnd() != nullptr) {
-        item.append(Anything(contexts.Of(handler.contextStart(), handler.contextEnd())), "context");
-        item.append(Anything(handler.contextLine()), "contextLine");
+    void noteContext(const SourceScanner& handler) {
+        if (handler.contextStart() != contextStart_ || handler.contextEnd() != contextEnd_) {
+            contextStart_ = handler.contextStart();
+            contextEnd_ = handler.contextEnd();
+            found_.contexts.push_back(contextText(contextStart_, contextEnd_, false));
+            context_ = Anything(found_.contexts.back());
+            contextLine_ = Anything();
+        }
+        if (contextLine_.isNull() || contextLine_.asLong() != handler.contextLine()) {
+            contextLine_ = Anything(handler.contextLine());
+        }
     }
-    item.append(Anything(ItemText(handler.lineStart(), textEnd)), "text");
-    item.append(Anything(handler.line()), "line");
-    return item;
-}
+
+    const Anything pattern_;
+    const Anything file_;
+    FileItemsFound& found_;
+    const char* contextStart_ = nullptr;
+    const char* contextEnd_ = nullptr;
+    Anything context_;
+    Anything contextLine_;
+};
 
 // A slot's value; the handle is a copy, sharing the item's body, because reading a
 // slot goes through the same accessor that may append one.
@@ -124,32 +153,65 @@ std::vector<std::string> FileList(WordDatabase& database, std::string_view word,
     return files;
 }
 
-std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
-                                         CategoryFlags mask, const HandlerFactory& handlers) {
+namespace {
+
+FileItemsFound FindFileItems(const std::string& path, std::string_view word, CategoryFlags mask,
+                             const HandlerFactory& handlers) {
     std::string& text = ThreadTextBuffer();
     const ReleaseWhenLarge release(text);
     if (!ReadSourceText(text, path)) {
         TakePendingErrors();  // an unreadable file simply has no items
         text.clear();
     }
-    std::vector<Occurrence> items;
+    FileItemsFound found;
     try {
         const std::unique_ptr<SourceScanner> handler = handlers(path, text);
         handler->passTextWithout(word);
         const char* textEnd = text.data() + text.size();
-        ContextTexts contexts;
+        FileItemMaker maker(word, path, found);
         for (; handler->hasToken(); handler->next()) {
             if (handler->word() != word) {
                 continue;
             }
             if (const CategoryFlags flags = handler->flags(); MatchesCategoryMask(mask, flags)) {
-                items.push_back({MakeItem(*handler, path, textEnd, contexts), flags});
+                maker.Add(*handler, textEnd, flags);
             }
         }
     } catch (const MessageException& e) {
         RaiseMessage(FormatText("%s: error: %s", path.c_str(), e.text().c_str()));
     }
-    return items;
+    return found;
+}
+
+// SortItems for the items of one file, by the keys noted when they were found.
+std::vector<Occurrence> SortedByKeys(FileItemsFound& found) {
+    std::vector<std::size_t> order(found.items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&found](std::size_t a, std::size_t b) {
+        const FileItemsFound::Key& left = found.keys[a];
+        const FileItemsFound::Key& right = found.keys[b];
+        if (left.context != right.context) {
+            if (const int context =
+                    found.contexts[left.context].compare(found.contexts[right.context]);
+                context != 0) {
+                return context < 0;
+            }
+        }
+        return left.line < right.line;
+    });
+    std::vector<Occurrence> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) {
+        sorted.push_back(std::move(found.items[i]));
+    }
+    return sorted;
+}
+
+}  // namespace
+
+std::vector<Occurrence> CollectFileItems(const std::string& path, std::string_view word,
+                                         CategoryFlags mask, const HandlerFactory& handlers) {
+    return FindFileItems(path, word, mask, handlers).items;
 }
 
 namespace {
@@ -163,8 +225,8 @@ FileItems SortedFileItems(const std::string& path, std::string_view word, Catego
                           const HandlerFactory& handlers) {
     FileItems result;
     try {
-        result.items = CollectFileItems(path, word, mask, handlers);
-        SortItems(result.items);
+        FileItemsFound found = FindFileItems(path, word, mask, handlers);
+        result.items = SortedByKeys(found);
     } catch (const MessageException& e) {
         result.failure = e.text();
     }
