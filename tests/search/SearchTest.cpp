@@ -301,5 +301,40 @@ TEST(CollectItemsOfFiles, DeliversEachFileInOrderOnAnyNumberOfThreads) {
     }
 }
 
+// Each file's items come sorted as SortItems sorts them: by context text (none first,
+// equal texts of two definitions together), then line.
+TEST(CollectItemsOfFiles, SortsEachFilesItemsAsSortItems) {
+    TempDir dir;
+    const std::vector<std::string> files = {
+        dir.Write("a.cpp",
+                  "int a;\n"
+                  "void z() { a; a; }\n"
+                  "void b() { a; }\n"
+                  "int a2 = a;\n"
+                  "void z() { a; }\n"
+                  "void\tb()\n{ a; }\n"),
+        dir.Write("b.cpp", "void y() { a; }\nvoid x() { a; }\n"),
+    };
+    Strings expected;
+    for (const std::string& file : files) {
+        std::vector<Occurrence> items = CollectFileItems(file, "a", 7, createScanner);
+        SortItems(items);
+        for (const std::string& item : Describe(items)) {
+            expected.push_back(item);
+        }
+    }
+    Strings delivered;
+    CollectItemsOfFiles(
+        files, "a", 7, createScanner, 2,
+        [&](const std::string&, std::vector<Occurrence>& items) {
+            for (const std::string& item : Describe(items)) {
+                delivered.push_back(item);
+            }
+        },
+        [&](const std::string& message) { delivered.push_back("failed: " + message); });
+    EXPECT_EQ(delivered, expected);
+    EXPECT_EQ(delivered.front().substr(0, 2), "1|");  // the one without a context
+}
+
 }  // namespace
 }  // namespace trovine
