@@ -1,7 +1,8 @@
 // WorkerPool: up to a fixed number of threads running tasks in the order they were
-// submitted (SubmitFirst puts a task ahead of the waiting ones). A thread is started only when a
-// task finds every running thread busy, so a pool that is never given work costs no thread. Tasks
-// not yet started when the pool goes are dropped; the destructor waits for the running ones.
+// submitted (SubmitFirst puts a task ahead of the waiting ones). A thread is started only
+// when a task finds every running thread busy, so a pool that is never given work costs
+// no thread. Tasks not yet started when the pool goes are dropped; the destructor waits
+// for the running ones. A pool may run its threads below the priority of its callers.
 //
 // Tasks must not throw: they run outside any caller that could catch.
 #pragma once
