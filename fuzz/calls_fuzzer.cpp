@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "Utils/Message.h"
-#include "search/CallFinder.h"
 #include "analysis/EndContextWords.h"
 #include "analysis/TypeText.h"
+#include "search/CallFinder.h"
 
 namespace trovine {
 namespace {
@@ -35,6 +35,9 @@ public:
     }
     std::unique_ptr<ItemList> ListItems(const ItemQuery& query) override {
         return ListCodeItemsOf(query.word, false);
+    }
+    void ListFiles(std::vector<std::string>& files, const ItemQuery& query) override {
+        ListCodeFilesOf(files, query.word, false);
     }
     void ScanFile(const std::string&) override {}
     void ScanDirectories(const std::string&, const std::string&) override {}

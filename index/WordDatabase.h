@@ -57,12 +57,7 @@ public:
     // A full rescan that is due runs first.
     virtual std::unique_ptr<ItemList> ListItems(const ItemQuery& query) = 0;
     // Replaces files with the paths of ListItems(query), in its order.
-    virtual void ListFiles(std::vector<std::string>& files, const ItemQuery& query) {
-        files.clear();
-        for (ItemListEntry& entry : *ListItems(query)) {
-            files.push_back(std::move(entry.path));
-        }
-    }
+    virtual void ListFiles(std::vector<std::string>& files, const ItemQuery& query) = 0;
     // Scanning is provided by the installed Scanner (index/WordIndex.h); without one
     // these raise a MessageException.
     virtual void ScanFile(const std::string& path) = 0;

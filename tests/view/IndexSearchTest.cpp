@@ -72,6 +72,7 @@ public:
     std::unique_ptr<ItemList> ListItems(const ItemQuery&) override {
         return Unused<std::unique_ptr<ItemList>>();
     }
+    void ListFiles(std::vector<std::string>&, const ItemQuery&) override { Unused<void>(); }
     void ScanFile(const std::string&) override { Unused<void>(); }
     void ScanDirectories(const std::string&, const std::string&) override { Unused<void>(); }
     std::unique_ptr<ItemList> ListCodeItemsOf(std::string_view, bool) override {
