@@ -4,15 +4,17 @@
 // answered by a fresh scan of a bounded stretch of text (the statement, the enclosing
 // function before it, a class's body, the files of a global name). Every file is read
 // with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
-// one finder a file is read at most once. Worker threads walk the files of the word a
-// few files ahead of the one whose calls are recorded; each call's record (its
-// receiver's type) is worked out in file order. The files of a global name are read and
-// searched for their top-level declarations by worker threads, a few files ahead of
-// the one looked at (a file whose bytes show that it cannot declare the name is read
-// but not analysed for it: see MayDeclare); what they find, raise and report is taken in file
-// order, as if it happened there. A file's top-level declarations are kept, process-wide, with the
-// file's status, so a later request of the window finds them made while the file is
-// unchanged; the text of a global's file is not kept.
+// one finder a file is read at most once. Worker threads, below the calling thread's
+// priority, walk the files of the word ahead of the one whose calls are recorded, each
+// up to the last place the word can be in it; each call's record (its receiver's type)
+// is worked out in file order on the calling thread. The files of a global name are
+// read and searched for their top-level declarations by the workers and the calling
+// thread together, a batch of files ahead of the one looked at (a file whose bytes show
+// that it cannot declare the name is read but not analysed for it: see MayDeclare);
+// what they find, raise and report is taken in file order, as if it happened there. A
+// file's top-level declarations are kept, process-wide, with the file's status, so a
+// later request of the window finds them made while the file is unchanged; the text of
+// a global's file is not kept.
 //
 // A call record is an Anything array with the named slots, in this order:
 //   "file"              path of the file, as the database lists it
@@ -30,7 +32,7 @@
 //
 // A finder serves one request: create it, call findCalls or locateClassDefinition,
 // discard it. It answers from the files as they are when it first reads them.
-// Failures: a tokenizer error in any file analysed ("unexpected end of file",
+// Failures: a tokenizer error in the part of a file analysed ("unexpected end of file",
 // "newline in constant at line %d") or "invalid internal state" raises a
 // MessageException with that text; the records appended so far stay, and failedFile()
 // names the file. Unreadable files are analysed as empty (see FileTextCache). What the
