@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ std::string Answers(WordIndex& index) {
     }
     for (const std::string& word : words) {
         answers += word + ":";
-        for (const ItemListEntry& entry : *index.ListItemsOf(word, true, true, true, false)) {
+        const std::unique_ptr<ItemList> items = index.ListItemsOf(word, true, true, true, false);
+        for (const ItemListEntry& entry : *items) {
             answers += " " + entry.path;
         }
         answers += "\n";
