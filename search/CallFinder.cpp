@@ -1,7 +1,5 @@
 #include "search/CallFinder.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -37,29 +35,13 @@ bool IsIdentifier(const StatementStream& stream, std::string_view word) {
     return token.continued ? stream.text() == word : token.bytes() == word;
 }
 
-// Where the last backslash that ends a line lies in text (a line continuation, which
-// can join the bytes of an identifier); npos when there is none.
-std::size_t LastLineContinuation(std::string_view text) {
-    for (std::size_t limit = text.size(); limit > 0;) {
-        const void* found = ::memrchr(text.data(), '\\', limit);
-        if (found == nullptr) {
-            break;
-        }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (at + 1 < text.size() && (text[at + 1] == '\n' || text[at + 1] == '\r')) {
-            return at;
-        }
-        limit = at;
-    }
-    return std::string_view::npos;
-}
-
 // Where the last identifier word can start in text: at the last occurrence of its
 // bytes, or, broken by a line continuation, before the last one; the text's begin when
 // there is neither.
 const char* LastPlaceOf(std::string_view text, std::string_view word) {
     std::size_t last = 0;
-    for (std::size_t at : {FindLast(text, word), LastLineContinuation(text)}) {
+    // A line continuation is a backslash before either line-end byte.
+    for (std::size_t at : {FindLast(text, word), FindLast(text, "\\\n"), FindLast(text, "\\\r")}) {
         if (at != std::string_view::npos) {
             last = std::max(last, at);
         }

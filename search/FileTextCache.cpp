@@ -38,12 +38,12 @@ struct FileTextCache::Block {
     std::unique_ptr<char, decltype(&std::free)> bytes{nullptr, &std::free};
     std::size_t used = 0;
 
-    // A new block; null when there is no memory for one.
+    // A new block; raises std::bad_alloc when there is no memory for one.
     static std::shared_ptr<Block> Make() {
         auto block = std::make_shared<Block>();
         block->bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, kBlockSize)));
         if (!block->bytes) {
-            return nullptr;
+            throw std::bad_alloc();
         }
         OfferHugePages(block->bytes.get(), kBlockSize);
         return block;
@@ -65,9 +65,6 @@ SharedText FileTextCache::Store(std::string& text) {
         const std::lock_guard lock(mutex_);
         if (!block_ || Block::kBlockSize - block_->used < text.size()) {
             block_ = Block::Make();
-            if (!block_) {
-                throw std::bad_alloc();
-            }
         }
         block = block_;
         copy = block->bytes.get() + block->used;

@@ -78,10 +78,7 @@ private:
             contextEnd_ = handler.contextEnd();
             found_.contexts.push_back(contextText(contextStart_, contextEnd_, false));
             context_ = Anything(found_.contexts.back());
-            contextLine_ = Anything();
-        }
-        if (contextLine_.isNull() || contextLine_.asLong() != handler.contextLine()) {
-            contextLine_ = Anything(handler.contextLine());
+            contextLine_ = Anything(handler.contextLine());  // the line of the context's start
         }
     }
 
