@@ -150,10 +150,18 @@ std::pair<std::string, std::string> SplitDirectoryAndName(std::string_view path)
 }
 
 std::string_view FileExtension(std::string_view path) {
-    const std::size_t cut = path.find_last_of("/\\");
-    const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    // Backwards from the end to the last dot of the last name: listings ask this of
+    // every file they give.
+    for (std::size_t i = path.size(); i > 0; --i) {
+        const char c = path[i - 1];
+        if (c == '.') {
+            return path.substr(i - 1);
+        }
+        if (c == '/' || c == '\\') {
+            break;
+        }
+    }
+    return {};
 }
 
 std::string ParentDirectory(std::string_view path) {

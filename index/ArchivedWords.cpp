@@ -78,7 +78,8 @@ public:
         if (region_ == nullptr) {
             return records_.substr(offset);
         }
-        if (offset < first_ || offset + want > first_ + copied_.size()) {
+        const std::size_t copiedEnd = first_ + copied_.size();
+        if (offset < first_ || (offset + want > copiedEnd && copiedEnd < records_.size())) {
             buffer_.resize(kBufferSize);
             const std::string_view part = records_.substr(offset, kBufferSize);
             region_->CopyOut(part, buffer_.data());
@@ -110,9 +111,36 @@ void ArchivedWords::Locate() const {
     std::vector<std::uint32_t> sampled;
     sampled.reserve(count_ / kStride + 1);
     std::string lastSampled;
+    const auto noteSampled = [&](std::uint32_t index, std::size_t offset, std::string_view word) {
+        // The binary search relies on the noted records being in order.
+        if (index > 0 && CompareWords(lastSampled, word) >= 0) {
+            RaiseDamaged(path_, "its words are out of order");
+        }
+        lastSampled.assign(word);
+        sampled.push_back(static_cast<std::uint32_t>(offset));
+    };
     std::size_t offset = 0;
-    for (std::uint32_t i = 0; i < count_; ++i) {
+    std::uint32_t i = 0;
+    while (i < count_) {
         const std::string_view bytes = window.At(offset, kLongestShortRecord);
+        // Short records that lie wholly in bytes whatever their length are passed in a
+        // tight loop: this pass runs over every record of the table.
+        std::size_t at = 0;
+        for (; i < count_ && bytes.size() - at >= kLongestShortRecord; ++i) {
+            const std::size_t length = static_cast<unsigned char>(bytes[at]);
+            if (length == 0xFF) {
+                break;
+            }
+            if (i % kStride == 0) {
+                noteSampled(i, offset + at, bytes.substr(at + 1, length));
+            }
+            at += 1 + length + kRecordTail;
+        }
+        offset += at;
+        if (i == count_ || at > 0) {
+            continue;
+        }
+        // A long record, or one near the end of the window or of the records.
         // No byte left reads as a short record that does not fit.
         const std::size_t length = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.front());
         const bool shortForm = length < 0xFF;
@@ -121,15 +149,10 @@ void ArchivedWords::Locate() const {
             RaiseDamaged(path_, "its tables end before their last entry");
         }
         if (i % kStride == 0) {
-            // The binary search relies on the noted records being in order.
-            const std::string_view word = shortForm ? bytes.substr(1, length) : WordAt(offset);
-            if (i > 0 && CompareWords(lastSampled, word) >= 0) {
-                RaiseDamaged(path_, "its words are out of order");
-            }
-            lastSampled.assign(word);
-            sampled.push_back(static_cast<std::uint32_t>(offset));
+            noteSampled(i, offset, shortForm ? bytes.substr(1, length) : WordAt(offset));
         }
         offset += size;
+        ++i;
     }
     NoteRuns(std::move(sampled), offset);
 }

@@ -35,6 +35,10 @@ TEST(PathText, SlashesNamesAndKinds) {
     EXPECT_EQ(SplitDirectoryAndName("/a\\b/c.txt"), std::make_pair("/a\\b/"s, "c.txt"s));
     EXPECT_EQ(FileExtension("/a.d/Makefile"), "");
     EXPECT_EQ(FileExtension("/a/x.tar.GZ"), ".GZ");
+    EXPECT_EQ(FileExtension("a.d\\Makefile"), "");
+    EXPECT_EQ(FileExtension("/a/.profile"), ".profile");
+    EXPECT_EQ(FileExtension("x."), ".");
+    EXPECT_EQ(FileExtension(""), "");
     EXPECT_FALSE(IsValidPathText("a\tb"));
     EXPECT_FALSE(IsValidPathText("a|b"));
     EXPECT_TRUE(IsValidPathText("/a b/c:d\\e"));
