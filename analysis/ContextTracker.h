@@ -33,11 +33,15 @@ public:
     // Called with the token the stream is leaving, before the following one is read.
     // Raises "invalid internal state" if the fields were ever found inconsistent.
     void feed(const Token& token) {
-        // Below the top level, outside a directive and a header's name, nothing changes.
-        if (token.depth != 0 && !inDirective_ && (!contextStart_ || contextEnd_)) {
-            return;
+        if (!ignores(token)) {
+            follow(token);
         }
-        follow(token);
+    }
+
+    // Whether feeding token would change nothing: below the top level, outside a
+    // directive and a header's name, nothing does.
+    bool ignores(const Token& token) const {
+        return token.depth != 0 && !inDirective_ && (!contextStart_ || contextEnd_);
     }
 
     // C/C++: inside a preprocessor line, after the directive's name.

@@ -14,26 +14,28 @@ void StatementStream::next() {
     noteToken();
 }
 
+void StatementStream::nextPassingNested(std::string_view word, const char* limit) {
+    NestedPass pass{word, limit};
+    advancePassingNested(pass);
+    // The last declaration separator passed, if any, is at or after the last statement one.
+    noteSeparatorEnd(Separation::kStatement, pass.statementEnd);
+    noteSeparatorEnd(Separation::kDeclaration, pass.declarationEnd);
+    noteToken();
+}
+
 void StatementStream::noteToken() {
-    if (!hasToken()) {
+    if (hasToken()) {
+        noteSeparatorEnd(SeparationBy(kind()), tokenEnd());
+    }
+}
+
+void StatementStream::noteSeparatorEnd(Separation separation, const char* end) {
+    if (end == nullptr || separation == Separation::kNone) {
         return;
     }
-    switch (kind()) {
-        case kLeftBrace:
-        case kRightBrace:
-        case kSemicolon:
-        case kColon:
-        case kHash:
-        case kWhiteSpaceWithNewline:  // only read at the end of a preprocessor line
-            statementStart_ = tokenEnd();
-            declarationStart_ = tokenEnd();
-            break;
-        case kLeftParenthesis:
-        case kComma:
-            declarationStart_ = tokenEnd();
-            break;
-        default:
-            break;
+    declarationStart_ = end;
+    if (separation == Separation::kStatement) {
+        statementStart_ = end;
     }
 }
 

@@ -28,6 +28,10 @@ public:
     using CppTokenStream::passWhiteSpace;
     void reset() override { attach(textBegin(), textEnd()); }
     void next() override;
+    // next(), then on past the nested tokens that change no context (see
+    // TokenStream::advancePassingNested), stopping on an identifier word and on a token
+    // that ends after limit. The statement and declaration starts are as after next().
+    void nextPassingNested(std::string_view word, const char* limit);
 
     const char* statementStart() const { return statementStart_; }
     const char* declarationStart() const { return declarationStart_; }
@@ -42,6 +46,7 @@ private:
     void attach(const char* begin, const char* end);
     // Moves the statement and declaration starts for the token just read.
     void noteToken();
+    void noteSeparatorEnd(Separation separation, const char* end);
 
     const char* statementStart_ = nullptr;
     const char* declarationStart_ = nullptr;

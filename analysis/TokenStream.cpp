@@ -2,6 +2,9 @@
 
 #include "analysis/LexerImpl.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace trovine {
 
 int DepthChange(TokenKind kind) {
@@ -19,8 +22,99 @@ int DepthChange(TokenKind kind) {
     }
 }
 
+Separation SeparationBy(TokenKind kind) {
+    switch (kind) {
+        case kLeftBrace:
+        case kRightBrace:
+        case kSemicolon:
+        case kColon:
+        case kHash:
+        case kWhiteSpaceWithNewline:  // only read at the end of a preprocessor line
+            return Separation::kStatement;
+        case kLeftParenthesis:
+        case kComma:
+            return Separation::kDeclaration;
+        default:
+            return Separation::kNone;
+    }
+}
+
 bool IsBlankOrComment(TokenKind kind) {
     return kind == kComment || kind == kWhiteSpace || kind == kWhiteSpaceWithNewline;
+}
+
+namespace {
+
+constexpr std::string_view kClass = "class";
+
+// Bytes that start or continue no token that a nested pass must look at: identifiers,
+// numbers, blanks and the operators that neither nest, separate, quote, comment nor
+// pair with one that does. Everything else ("(", ")", "{", "}", ";", ",", ":", "#",
+// quotes, "/", "*", "-", ".", "+", "|", "\\", line ends and 0x01) is read by the lexer.
+struct PlainBytes {
+    static bool One(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return !(b == 0x01 || (b >= 0x0A && b <= 0x0D) || b == '"' || b == '#' || b == '\'' ||
+                 (b >= '(' && b <= '/') || b == ':' || b == ';' || b == '\\' ||
+                 (b >= '{' && b <= '}'));
+    }
+#if defined(__SSE2__)
+    static __m128i Sixteen(__m128i v) {
+        const auto equals = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+        const auto inRange = [v](char low, char high) {
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(high + 1))));
+        };
+        const __m128i read = equals('\x01') | inRange('\n', '\r') | inRange('"', '#') |
+                             equals('\'') | inRange('(', '/') | inRange(':', ';') | equals('\\') |
+                             inRange('{', '}');
+        return ~read;
+    }
+#endif
+};
+
+// The kind of the token at p when it is one byte whatever follows (a bracket, ";" or
+// ","), or a ":" or "#" not followed by another or by a backslash; else kUndefined.
+TokenKind OneByteToken(const char* p, const char* end) {
+    switch (*p) {
+        case '(':
+            return kLeftParenthesis;
+        case ')':
+            return kRightParenthesis;
+        case '{':
+            return kLeftBrace;
+        case '}':
+            return kRightBrace;
+        case ';':
+            return kSemicolon;
+        case ',':
+            return kComma;
+        case ':':
+        case '#': {
+            const bool alone = p + 1 == end || (p[1] != *p && p[1] != '\\');
+            return !alone ? kUndefined : *p == ':' ? kColon : kHash;
+        }
+        default:
+            return kUndefined;
+    }
+}
+
+}  // namespace
+
+template <Language L>
+const char* TokenStream<L>::NextOccurrence::from(const char* position, const char* end,
+                                                 std::string_view bytes) {
+    if (bytes.empty()) {
+        return end;
+    }
+    if (at_ == nullptr || at_ < position || bytes.data() != bytes_.data() ||
+        bytes.size() != bytes_.size()) {
+        const std::string_view rest(position, static_cast<std::size_t>(end - position));
+        const std::size_t found = rest.find(bytes);
+        at_ = found == std::string_view::npos ? end : position + found;
+        bytes_ = bytes;
+    }
+    return at_;
 }
 
 template <Language L>
@@ -33,21 +127,35 @@ void TokenStream<L>::start(const char* begin, const char* end) {
     isClass_ = false;
     previousWasClass_ = false;
     tracker_.reset();
+    nextWord_ = NextOccurrence();
+    nextClass_ = NextOccurrence();
     advance();
+}
+
+template <Language L>
+bool TokenStream<L>::endReached() {
+    if (lexer_.pastEnd || lexer_.position >= end_) {
+        token_.kind = kUndefined;
+        return true;
+    }
+    return false;
 }
 
 // Every call of the lexer is inlined here: a scan comes here once per token, and the
 // inlined lexer keeps its state in registers (a sixth fewer instructions per scan).
 template <Language L>
 __attribute__((flatten)) void TokenStream<L>::advance() {
-    if (lexer_.pastEnd || lexer_.position >= end_) {
-        token_.kind = kUndefined;
+    if (endReached()) {
         return;
     }
     if (token_.kind != kUndefined) {
         tracker_.feed(token_);
     }
-    const bool directiveBody = tracker_.inDirectiveBody();
+    readNext(tracker_.inDirectiveBody());
+}
+
+template <Language L>
+void TokenStream<L>::readNext(bool directiveBody) {
     if (passWhiteSpace_ && !directiveBody && bytes::IsWhiteSpace(*lexer_.position)) {
         Lexer<L>::passWhiteSpace(lexer_);
         if (lexer_.position >= end_) {
@@ -67,10 +175,110 @@ __attribute__((flatten)) void TokenStream<L>::advance() {
     token_.continued = lexer_.continued;
     if (kind == kIdentifier) {
         previousWasClass_ = isClass_;
-        isClass_ = token_.bytes() == "class";
+        isClass_ = token_.bytes() == kClass;
     } else if (!directiveBody) {
         token_.depth += DepthChange(kind);
     }
+}
+
+template <Language L>
+__attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& pass) {
+    advance();
+    while (hasToken() && tracker_.ignores(token_)) {
+        if (token_.end > pass.limit ||
+            (token_.kind == kIdentifier && (token_.continued || token_.bytes() == pass.word))) {
+            return;
+        }
+        pass.noteSeparator(token_.kind, token_.end);
+        // What advance() does after a token the tracker ignores, outside a directive.
+        if (endReached()) {
+            return;
+        }
+        if constexpr (L == Language::Cpp) {
+            // The skim passes no "class", so the class flags it leaves are right when
+            // both are clear before it.
+            if (passWhiteSpace_ && !isClass_ && !previousWasClass_) {
+                skimNested(pass);
+                if (endReached()) {
+                    return;
+                }
+            }
+        }
+        readNext(false);
+    }
+}
+
+// The current token is nested and passed, and white space is passed (so it makes no
+// token). Runs of plain bytes are passed whole, line ends are counted, the one-byte
+// separators and brackets are taken as they are, and every other token is read by the
+// lexer as the stream would read it, from the same state. So each token passed here is
+// one the stream would have passed, with the same depth change, separators and lines.
+// The skim stops before a run of plain bytes that holds the pass's word or "class" (an
+// identifier there may stop the pass or set the class flags) or may end after the
+// limit or is followed by a backslash (a line continuation may join the run's last
+// token to the next line), before a token that ends after the limit or takes the depth
+// back to 0, and before a 0x01 byte outside a token (a marker, or a byte the next token
+// passes).
+template <Language L>
+void TokenStream<L>::skimNested(NestedPass& pass) {
+    LexerState& state = lexer_;
+    const char* p = state.position;
+    const char* wordAt = nextWord_.from(p, end_, pass.word);
+    const char* classAt = nextClass_.from(p, end_, kClass);
+    for (;;) {
+        const char* plainEnd = bytes::RunEnd<PlainBytes>(p, end_);
+        if (plainEnd != p && std::min({pass.limit, wordAt, classAt}) < plainEnd) {
+            break;
+        }
+        if (plainEnd != end_ && *plainEnd == '\\') {
+            // A line continuation right after a line end lies in white space, which the
+            // stream passes whole; anywhere else a backslash may continue the run's last
+            // token on the next line.
+            const bool afterLineEnd = plainEnd == p && (p[-1] == '\n' || p[-1] == '\r');
+            const std::size_t continuation =
+                afterLineEnd ? lexer_detail::ContinuationLength(p, end_) : 0;
+            if (continuation == 0) {
+                break;
+            }
+            p += continuation;
+            ++state.line;
+            state.lineStart = p;
+            continue;
+        }
+        p = plainEnd;
+        if (p == end_ || *p == '\x01') {
+            break;
+        }
+        if (const std::size_t newline = lexer_detail::NewlineLength(p, end_)) {
+            p += newline;
+            ++state.line;
+            state.lineStart = p;
+            continue;
+        }
+        TokenKind kind = OneByteToken(p, end_);
+        const char* tokenEnd = p + 1;
+        LexerState read;
+        if (kind == kUndefined) {
+            read = state;
+            read.position = p;
+            kind = Lexer<L>::readToken(read, false);
+            tokenEnd = read.position;
+        }
+        const int depth = token_.depth + DepthChange(kind);
+        if (tokenEnd > pass.limit || depth == 0) {
+            break;
+        }
+        pass.noteSeparator(kind, tokenEnd);
+        token_.depth = depth;
+        if (tokenEnd != p + 1) {
+            state = read;
+        }
+        p = tokenEnd;
+        // A literal or a comment may have held the bytes looked for.
+        wordAt = nextWord_.from(p, end_, pass.word);
+        classAt = nextClass_.from(p, end_, kClass);
+    }
+    state.position = p;
 }
 
 template <Language L>

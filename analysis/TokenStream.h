@@ -21,6 +21,11 @@
 
 namespace trovine {
 
+// What a token of kind separates: a statement ("{", "}", ";", ":", "#" and the line's end
+// that ends a preprocessor line), a declaration within one ("(" and ","), or nothing.
+enum class Separation { kNone, kDeclaration, kStatement };
+Separation SeparationBy(TokenKind kind);
+
 template <Language L>
 class TokenStream : public SourceScanner {
 public:
@@ -65,9 +70,35 @@ public:
     TokenKind nextSignificantKind() const;
 
 protected:
+    // What advancePassingNested passes and what it passed.
+    struct NestedPass {
+        std::string_view word;  // it stops on an identifier with these bytes
+        const char* limit;      // and on a token that ends after this
+        // Where the last token passed that separates statements ends, and the last
+        // that separates declarations (statements included); null when none was passed.
+        const char* statementEnd = nullptr;
+        const char* declarationEnd = nullptr;
+
+        // Notes a token of kind passed, which ends at end.
+        void noteSeparator(TokenKind kind, const char* end) {
+            if (const Separation separation = SeparationBy(kind); separation != Separation::kNone) {
+                declarationEnd = end;
+                if (separation == Separation::kStatement) {
+                    statementEnd = end;
+                }
+            }
+        }
+    };
+
     void start(const char* begin, const char* end);
     // Moves to the next token (kUndefined at the end of the text).
     void advance();
+    // advance(), then on past every token that changes no context (a nested token
+    // outside a preprocessor line, while no header's name is read) and that pass does
+    // not stop on: an identifier with line continuations stops it too. The tokens are
+    // read as advance() reads them, in one tight loop. For walks that look only at
+    // top-level tokens and at one word.
+    void advancePassingNested(NestedPass& pass);
     // For a walk that wants no white space: from now on a run of white space outside a
     // preprocessor line is passed without stopping there. Nothing else changes: white
     // space moves neither the depth nor the context.
@@ -79,6 +110,27 @@ protected:
     }
 
 private:
+    // Where bytes next occur in the text at or after a position; found again only once
+    // the position passes it.
+    class NextOccurrence {
+    public:
+        const char* from(const char* position, const char* end, std::string_view bytes);
+
+    private:
+        std::string_view bytes_;
+        const char* at_ = nullptr;  // null: not looked for yet
+    };
+
+    // At the end of the text: no token is current then.
+    bool endReached();
+    // Reads the token after the current one; the tracker has been fed the current one.
+    void readNext(bool directiveBody);
+    // C/C++: moves the lexer on, many bytes at a time, over the tokens after the current
+    // one that the nested pass would pass, applying their depth changes and separators.
+    // Stops before the first token that could stop the pass or end the nesting, and
+    // before anything it cannot pass surely (see TokenStream.cpp).
+    void skimNested(NestedPass& pass);
+
     const char* begin_ = nullptr;
     const char* end_ = nullptr;
     LexerState lexer_;
@@ -87,6 +139,8 @@ private:
     bool previousWasClass_ = false;
     bool passWhiteSpace_ = false;
     ContextTracker<L> tracker_;
+    NextOccurrence nextWord_;   // of the nested pass's word
+    NextOccurrence nextClass_;  // of "class"
 };
 
 using CppTokenStream = TokenStream<Language::Cpp>;

@@ -52,13 +52,14 @@ const char* LastPlaceOf(std::string_view text, std::string_view word) {
 // Moves the stream to the next identifier word, from its current token on. The walk
 // ends after the token that holds last (LastPlaceOf): no later one can be the word.
 bool AdvanceTo(StatementStream& stream, std::string_view word, const char* last) {
-    for (; stream.hasToken(); stream.next()) {
+    while (stream.hasToken()) {
         if (IsIdentifier(stream, word)) {
             return true;
         }
         if (stream.tokenEnd() > last) {
             return false;
         }
+        stream.nextPassingNested(word, last);
     }
     return false;
 }
@@ -217,7 +218,7 @@ std::string ReceiverOf(const char* statementStart, const char* nameStart) {
 std::optional<int> FindClassDefinition(StatementStream& stream, std::string_view className) {
     while (stream.hasToken()) {
         if (!IsIdentifier(stream, "class")) {
-            stream.next();
+            stream.nextPassingNested("class", stream.textEnd());
             continue;
         }
         const int line = stream.line();
@@ -265,7 +266,8 @@ std::unordered_map<std::string, std::string> TopLevelDeclarations(std::string_vi
     std::unordered_map<std::string, std::string> globals;
     StatementStream stream(text.data(), text.data() + text.size());
     stream.passWhiteSpace();
-    for (; stream.hasToken(); stream.next()) {
+    // Only top-level tokens are looked at: nested ones are passed at once.
+    for (; stream.hasToken(); stream.nextPassingNested({}, stream.textEnd())) {
         if (stream.depth() == 0) {
             RecordDeclaration(stream, globals);
         }
@@ -716,6 +718,7 @@ const CallFinder::Declarations* CallFinder::classMembers(const std::string& clas
     inFile(path, [&] {
         const std::string_view text = textOf(path);
         StatementStream stream(text.data(), text.data() + text.size());
+        stream.passWhiteSpace();
         if (!FindClassDefinition(stream, className)) {
             return;
         }
@@ -859,6 +862,7 @@ ClassLocation CallFinder::locateClassDefinition(std::string_view className) {
     return inFile(path, [&]() -> ClassLocation {
         const std::string_view text = textOf(path);
         StatementStream stream(text.data(), text.data() + text.size());
+        stream.passWhiteSpace();
         if (const std::optional<int> line = FindClassDefinition(stream, className)) {
             return {path, *line};
         }
