@@ -212,6 +212,44 @@ std::string ReceiverOf(const char* statementStart, const char* nameStart) {
     return "this";
 }
 
+// Whether the receiver is an expression whose type is looked up: not unknown, the
+// global scope or a class.
+bool IsLookedUpReceiver(std::string_view receiver) {
+    return receiver != kUnknownValue && receiver != kGlobalScope &&
+           !receiver.starts_with(kClassPrefix);
+}
+
+// The type of a receiver that is a cast: "((CView*)pWnd)" has the type "CView*".
+std::optional<std::string> CastTypeOf(const std::vector<SignificantToken>& tokens) {
+    const std::size_t count = tokens.size();
+    if (count >= 2 && tokens[0].kind == kLeftParenthesis &&
+        ClosingParenthesis(tokens, 0) == count - 1 && tokens[1].kind == kLeftParenthesis) {
+        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 1);
+        if (close && *close + 1 < count - 1 && tokens[*close + 1].kind == kIdentifier) {
+            return contextText(tokens[1].end, tokens[*close].start, true);
+        }
+    }
+    return std::nullopt;
+}
+
+// The index of the name whose declared type starts a receiver's lookup: its first
+// token, or the one after a parenthesised group there; none when that is no identifier
+// or the group is not closed.
+std::optional<std::size_t> LeadingNameOf(const std::vector<SignificantToken>& tokens) {
+    std::size_t i = 0;
+    if (!tokens.empty() && tokens[0].kind == kLeftParenthesis) {
+        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 0);
+        if (!close) {
+            return std::nullopt;
+        }
+        i = *close + 1;
+    }
+    if (i >= tokens.size() || tokens[i].kind != kIdentifier) {
+        return std::nullopt;
+    }
+    return i;
+}
+
 // Moves the stream to the definition of className: the keyword "class", the name, and
 // ":" or "{" (white space and comments between them). Gives the keyword's line and
 // leaves the stream on the ":" or "{"; none when the text has no such definition.
@@ -348,10 +386,19 @@ struct CallFinder::Occurrence {
     const char* nameStart = nullptr;
     const char* statementEnd = nullptr;  // after the separator that ends the statement
     const char* textEnd = nullptr;       // of the file
-    // The function's identifiers, read by the walk as far as this call; null when the
-    // receiver needs none or the walk could not read them.
-    std::shared_ptr<const LocalNames> locals;
+    // Worked out by the walk (see PrepareRecord): the receiver, and the local names
+    // of the function that looked up the receiver's name; none when the record step
+    // works them out.
+    std::optional<std::string> receiver;
+    std::shared_ptr<LocalNames> locals;
 };
+
+std::string CallFinder::ReceiverAt(const Occurrence& occurrence) {
+    if (!occurrence.contextEnd || IsClassContext(occurrence.context)) {
+        return kUnknownValue;
+    }
+    return ReceiverOf(occurrence.statementStart, occurrence.nameStart);
+}
 
 void SortCallRecords(Anything& records) {
     // The keys are read once per record, not once per comparison.
@@ -470,57 +517,52 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
 }
 
 CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd)
-    : contextStart_(contextStart), stream_(contextStart, textEnd) {
-    stream_.passWhiteSpace();
-}
-
-std::string_view CallFinder::LocalNames::currentName() {
-    const Token& token = stream_.token();
-    if (!token.continued) {
-        return token.bytes();
-    }
-    return joined_.emplace_back(stream_.text());
-}
-
-void CallFinder::LocalNames::readUpTo(const char* until) {
-    for (; stream_.hasToken() && stream_.tokenStart() < until; stream_.next()) {
-        if (IsCodeIdentifier(stream_)) {
-            first_.try_emplace(currentName(), stream_.declarationStart(), stream_.tokenStart());
-        }
-    }
+    : contextStart_(contextStart), start_(contextStart, textEnd) {
+    start_.passWhiteSpace();
 }
 
 std::optional<std::string> CallFinder::LocalNames::typeBefore(const std::string& name,
-                                                              const char* until) const {
-    const auto first = first_.find(name);
-    if (first == first_.end() || first->second.second >= until) {
+                                                              const char* until) {
+    Search& search = searches_.try_emplace(name, Search{start_}).first->second;
+    StatementStream& stream = search.stream;
+    while (!search.found && stream.hasToken() && stream.tokenStart() < until) {
+        if (IsCodeIdentifier(stream) && IsIdentifier(stream, name)) {
+            search.found = true;
+            break;
+        }
+        stream.nextPassingNested(name, until);
+    }
+    if (!search.found || stream.tokenStart() >= until) {
         return std::nullopt;
     }
-    return DeclaredTypeOf(first->second.first, first->second.second);
+    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart());
 }
 
-CallFinder::LocalNames& CallFinder::ReadLocalsUpTo(std::shared_ptr<LocalNames>& locals,
-                                                   const Occurrence& occurrence) {
+CallFinder::LocalNames& CallFinder::LocalsOf(std::shared_ptr<LocalNames>& locals,
+                                             const Occurrence& occurrence) {
     if (!locals || locals->contextStart() != occurrence.contextStart) {
         locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd);
     }
-    locals->readUpTo(occurrence.statementStart);
     return *locals;
 }
 
-std::shared_ptr<const CallFinder::LocalNames> CallFinder::ReadLocals(
-    std::shared_ptr<LocalNames>& locals, const Occurrence& occurrence) {
-    const bool looksUp = occurrence.contextEnd && !IsClassContext(occurrence.context) &&
-                         occurrence.contextStart < occurrence.statementStart;
-    if (!looksUp) {
-        return nullptr;
-    }
+void CallFinder::PrepareRecord(Occurrence& occurrence, std::shared_ptr<LocalNames>& locals) {
     try {
-        ReadLocalsUpTo(locals, occurrence);
-        return locals;
+        occurrence.receiver = ReceiverAt(occurrence);
+        if (!IsLookedUpReceiver(*occurrence.receiver) ||
+            occurrence.contextStart >= occurrence.statementStart) {
+            return;
+        }
+        const std::vector<SignificantToken> tokens = TokensOf(*occurrence.receiver);
+        const std::optional<std::size_t> name = LeadingNameOf(tokens);
+        if (CastTypeOf(tokens) || !name || tokens[*name].text == "this") {
+            return;
+        }
+        LocalsOf(locals, occurrence).typeBefore(tokens[*name].text, occurrence.statementStart);
+        occurrence.locals = locals;
     } catch (const MessageException&) {
-        locals.reset();  // the record step reads them, and raises there
-        return nullptr;
+        occurrence.receiver.reset();
+        locals.reset();
     }
 }
 
@@ -555,7 +597,8 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
             occurrence.statementStart = stream.statementStart();
             occurrence.nameStart = stream.tokenStart();
             occurrence.statementEnd = *statementEnd;
-            occurrence.locals = ReadLocals(locals, occurrence);
+            occurrence.locals.reset();
+            PrepareRecord(occurrence, locals);
             found.calls.push_back(occurrence);
         }
     } catch (...) {
@@ -574,7 +617,7 @@ void CallFinder::recordCalls(Anything& results, const std::string& path, std::st
         found = WalkCalls(text, word);  // this request read the file before, as it was then
     }
     locals_.reset();
-    for (const Occurrence& occurrence : found.calls) {
+    for (Occurrence& occurrence : found.calls) {
         results.append(callRecord(path, word, occurrence));
     }
     if (found.failure) {
@@ -583,11 +626,9 @@ void CallFinder::recordCalls(Anything& results, const std::string& path, std::st
 }
 
 Anything CallFinder::callRecord(const std::string& path, std::string_view word,
-                                const Occurrence& occurrence) {
-    const bool receiverUnknown = !occurrence.contextEnd || IsClassContext(occurrence.context);
-    const std::string receiver = receiverUnknown
-                                     ? std::string(kUnknownValue)
-                                     : ReceiverOf(occurrence.statementStart, occurrence.nameStart);
+                                Occurrence& occurrence) {
+    const std::string receiver =
+        occurrence.receiver ? *occurrence.receiver : ReceiverAt(occurrence);
     const std::string type = receiverTypeOf(receiver, occurrence);
     const std::optional<std::string> typeName =
         type == kUnknownValue ? std::nullopt : TypeNameOf(type);
@@ -606,40 +647,25 @@ Anything CallFinder::callRecord(const std::string& path, std::string_view word,
     return record;
 }
 
-std::string CallFinder::receiverTypeOf(const std::string& receiver, const Occurrence& occurrence) {
+std::string CallFinder::receiverTypeOf(const std::string& receiver, Occurrence& occurrence) {
     const std::string unknown(kUnknownValue);
-    if (receiver == kUnknownValue || receiver == kGlobalScope) {
-        return unknown;
-    }
-    if (receiver.starts_with(kClassPrefix)) {
-        return receiver.substr(kClassPrefix.size());
+    if (!IsLookedUpReceiver(receiver)) {
+        return receiver.starts_with(kClassPrefix) ? receiver.substr(kClassPrefix.size()) : unknown;
     }
     const std::vector<SignificantToken> tokens = TokensOf(receiver);
     const std::size_t count = tokens.size();
-    // A cast: "((CView*)pWnd)" has the type "CView*".
-    if (count >= 2 && tokens[0].kind == kLeftParenthesis &&
-        ClosingParenthesis(tokens, 0) == count - 1 && tokens[1].kind == kLeftParenthesis) {
-        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 1);
-        if (close && *close + 1 < count - 1 && tokens[*close + 1].kind == kIdentifier) {
-            return contextText(tokens[1].end, tokens[*close].start, true);
-        }
+    if (std::optional<std::string> cast = CastTypeOf(tokens)) {
+        return *cast;
     }
     if (!occurrence.contextEnd) {
         return unknown;
     }
-    std::size_t i = 0;
-    if (count > 0 && tokens[0].kind == kLeftParenthesis) {
-        const std::optional<std::size_t> close = ClosingParenthesis(tokens, 0);
-        if (!close) {
-            return unknown;
-        }
-        i = *close + 1;
-    }
-    if (i >= count || tokens[i].kind != kIdentifier) {
+    const std::optional<std::size_t> name = LeadingNameOf(tokens);
+    if (!name) {
         return unknown;
     }
-    std::optional<std::string> type = declaredTypeOf(tokens[i].text, occurrence);
-    std::optional<std::size_t> rest = SkipArguments(tokens, i + 1);
+    std::optional<std::string> type = declaredTypeOf(tokens[*name].text, occurrence);
+    std::optional<std::size_t> rest = SkipArguments(tokens, *name + 1);
     // Member selections: each member is looked up in the class the current type names.
     while (type && rest && *rest < count) {
         const std::size_t at = *rest;
@@ -658,7 +684,7 @@ std::string CallFinder::receiverTypeOf(const std::string& receiver, const Occurr
 }
 
 std::optional<std::string> CallFinder::declaredTypeOf(const std::string& name,
-                                                      const Occurrence& occurrence) {
+                                                      Occurrence& occurrence) {
     if (name == "this") {
         if (!occurrence.contextClass) {
             return std::nullopt;
@@ -678,14 +704,13 @@ std::optional<std::string> CallFinder::declaredTypeOf(const std::string& name,
 
 // A parameter, or a local declared before its first use: the first occurrence of the
 // name in the text from the context start to the statement start, if it is a
-// declaration. That text is read once per context, as far as its calls reach.
+// declaration. The walk has usually searched for it already.
 std::optional<std::string> CallFinder::localTypeOf(const std::string& name,
-                                                   const Occurrence& occurrence) {
+                                                   Occurrence& occurrence) {
     if (occurrence.contextStart >= occurrence.statementStart) {
         return std::nullopt;
     }
-    const LocalNames& locals =
-        occurrence.locals ? *occurrence.locals : ReadLocalsUpTo(locals_, occurrence);
+    LocalNames& locals = occurrence.locals ? *occurrence.locals : LocalsOf(locals_, occurrence);
     return locals.typeBefore(name, occurrence.statementStart);
 }
 

@@ -109,27 +109,28 @@ private:
             return declarations != nullptr || name == lookedUp;
         }
     };
-    // The identifiers of one function, read from its context start on as far as its
-    // calls need: for each name its first occurrence, as (declaration start, name
-    // start). A name first found at or after a call's statement start is no local of it.
+    // The local names of one function: where each name asked for first occurs as an
+    // identifier from the function's context start on, as (declaration start, name
+    // start). A name first found at or after a call's statement start is no local of
+    // it. Each name is searched for on its own, passing nested tokens, and only as far
+    // as the calls that ask for it need.
     class LocalNames {
     public:
         LocalNames(const char* contextStart, const char* textEnd);
         const char* contextStart() const { return contextStart_; }
-        // Reads on over the tokens that start before until.
-        void readUpTo(const char* until);
         // The declared type of name where it first occurs, when that is before until.
-        std::optional<std::string> typeBefore(const std::string& name, const char* until) const;
+        // Raises the tokenizer's errors met on the way.
+        std::optional<std::string> typeBefore(const std::string& name, const char* until);
 
     private:
-        // The name of the identifier the stream stands on: its bytes in the text, or
-        // for one broken by line continuations, a joined copy kept in joined_.
-        std::string_view currentName();
+        struct Search {
+            StatementStream stream;  // at the name's first occurrence once found
+            bool found = false;
+        };
 
         const char* contextStart_;
-        StatementStream stream_;
-        std::unordered_map<std::string_view, std::pair<const char*, const char*>> first_;
-        std::deque<std::string> joined_;
+        StatementStream start_;  // at the context start
+        std::unordered_map<std::string, Search> searches_;
     };
 
     std::string_view textOf(const std::string& path);
@@ -147,27 +148,25 @@ private:
         std::string reports;
     };
     static FileCalls WalkCalls(SharedText text, std::string_view word);
-    // The walk's reading of the function's identifiers for the call at occurrence, in
-    // locals (begun anew for another function); null when the call needs none, or when
-    // they do not lex (the record step then reads them, as far as the call needs).
-    static std::shared_ptr<const LocalNames> ReadLocals(std::shared_ptr<LocalNames>& locals,
-                                                        const Occurrence& occurrence);
-    // The identifiers in locals, begun anew for another function, read on as far as the
-    // call at occurrence. Raises the tokenizer's errors.
-    static LocalNames& ReadLocalsUpTo(std::shared_ptr<LocalNames>& locals,
-                                      const Occurrence& occurrence);
+    // The receiver of the call at occurrence: "$$$NULL$$$" without a context or in a
+    // class body. Raises the tokenizer's errors.
+    static std::string ReceiverAt(const Occurrence& occurrence);
+    // Works out, for the call at occurrence, its receiver and the local lookup its
+    // record will make, with locals (begun anew for another function). What raises is
+    // left for the record step, which does it again and raises there.
+    static void PrepareRecord(Occurrence& occurrence, std::shared_ptr<LocalNames>& locals);
+    // The local names of the function of occurrence: the walk's, or this thread's own.
+    static LocalNames& LocalsOf(std::shared_ptr<LocalNames>& locals, const Occurrence& occurrence);
     // Has the workers walk the files of findCalls a few ahead of the one recorded.
     class CallWalks;
 
     // Appends the records of the calls found in path, then raises what ended the walk.
     void recordCalls(Anything& results, const std::string& path, std::string_view word,
                      FileCalls& found);
-    Anything callRecord(const std::string& path, std::string_view word,
-                        const Occurrence& occurrence);
-    std::string receiverTypeOf(const std::string& receiver, const Occurrence& occurrence);
-    std::optional<std::string> declaredTypeOf(const std::string& name,
-                                              const Occurrence& occurrence);
-    std::optional<std::string> localTypeOf(const std::string& name, const Occurrence& occurrence);
+    Anything callRecord(const std::string& path, std::string_view word, Occurrence& occurrence);
+    std::string receiverTypeOf(const std::string& receiver, Occurrence& occurrence);
+    std::optional<std::string> declaredTypeOf(const std::string& name, Occurrence& occurrence);
+    std::optional<std::string> localTypeOf(const std::string& name, Occurrence& occurrence);
     std::optional<std::string> memberTypeOf(const std::string& className,
                                             const std::string& member);
     std::optional<std::string> globalTypeOf(const std::string& name);
