@@ -102,19 +102,23 @@ TokenKind OneByteToken(const char* p, const char* end) {
 }  // namespace
 
 template <Language L>
-const char* TokenStream<L>::NextOccurrence::from(const char* position, const char* end,
+const char* TokenStream<L>::NextOccurrence::from(const char* position, const char* bound,
                                                  std::string_view bytes) {
-    if (bytes.empty()) {
-        return end;
+    if (bytes.empty() || position >= bound) {
+        return bound;
     }
-    if (at_ == nullptr || at_ < position || bytes.data() != bytes_.data() ||
-        bytes.size() != bytes_.size()) {
-        const std::string_view rest(position, static_cast<std::size_t>(end - position));
-        const std::size_t found = rest.find(bytes);
-        at_ = found == std::string_view::npos ? end : position + found;
+    const bool known = bytes.data() == bytes_.data() && bytes.size() == bytes_.size() &&
+                       searchedFrom_ <= position &&
+                       (at_ != nullptr ? at_ >= position : searchedTo_ >= bound);
+    if (!known) {
+        const std::string_view searched(position, static_cast<std::size_t>(bound - position));
+        const std::size_t found = searched.find(bytes);
+        at_ = found == std::string_view::npos ? nullptr : position + found;
+        searchedFrom_ = position;
+        searchedTo_ = bound;
         bytes_ = bytes;
     }
-    return at_;
+    return at_ != nullptr ? at_ : bound;
 }
 
 template <Language L>
@@ -223,8 +227,10 @@ template <Language L>
 void TokenStream<L>::skimNested(NestedPass& pass) {
     LexerState& state = lexer_;
     const char* p = state.position;
-    const char* wordAt = nextWord_.from(p, end_, pass.word);
-    const char* classAt = nextClass_.from(p, end_, kClass);
+    // Only what lies before the limit matters: a run that reaches past it is not skimmed.
+    const char* bound = std::min(pass.limit, end_);
+    const char* wordAt = nextWord_.from(p, bound, pass.word);
+    const char* classAt = nextClass_.from(p, bound, kClass);
     for (;;) {
         const char* plainEnd = bytes::RunEnd<PlainBytes>(p, end_);
         if (plainEnd != p && std::min({pass.limit, wordAt, classAt}) < plainEnd) {
@@ -275,8 +281,8 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         }
         p = tokenEnd;
         // A literal or a comment may have held the bytes looked for.
-        wordAt = nextWord_.from(p, end_, pass.word);
-        classAt = nextClass_.from(p, end_, kClass);
+        wordAt = nextWord_.from(p, bound, pass.word);
+        classAt = nextClass_.from(p, bound, kClass);
     }
     state.position = p;
 }

@@ -110,15 +110,19 @@ protected:
     }
 
 private:
-    // Where bytes next occur in the text at or after a position; found again only once
-    // the position passes it.
+    // Where bytes next occur wholly within [position, bound) of the text, or bound when
+    // they do not. What was found, or that nothing was, is kept and looked for again
+    // only beyond it: a walk asks at every step, and a search to the end of a large
+    // text for each of many short walks would cost a pass over the text each.
     class NextOccurrence {
     public:
-        const char* from(const char* position, const char* end, std::string_view bytes);
+        const char* from(const char* position, const char* bound, std::string_view bytes);
 
     private:
         std::string_view bytes_;
-        const char* at_ = nullptr;  // null: not looked for yet
+        const char* searchedFrom_ = nullptr;  // [searchedFrom_, searchedTo_) was searched
+        const char* searchedTo_ = nullptr;
+        const char* at_ = nullptr;  // the first occurrence found there; null for none
     };
 
     // At the end of the text: no token is current then.
