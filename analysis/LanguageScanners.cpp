@@ -44,6 +44,10 @@ void LanguageScanner<L>::moveOn() {
     // token can be or hold the word, and the walk ends without reading them.
     if (lastWanted_ != nullptr && Stream::token().end > lastWanted_) {
         Stream::stop();
+    } else if (lastWanted_ != nullptr && !wanted_.empty()) {
+        // Nested tokens that do not hold the word are passed at once.
+        typename Stream::NestedPass pass{wanted_, lastWanted_};
+        Stream::advancePassingNested(pass);
     } else {
         Stream::advance();
     }

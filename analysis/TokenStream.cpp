@@ -99,6 +99,23 @@ TokenKind OneByteToken(const char* p, const char* end) {
     }
 }
 
+// Whether a nested pass for word stops on token: a word or number that is word or is
+// broken by a line continuation, or a literal or comment whose bytes hold word (a walk
+// for a word's occurrences looks into those).
+bool MayHold(const Token& token, std::string_view word) {
+    switch (token.kind) {
+        case kIdentifier:
+        case kIntegerLiteral:
+            return token.continued || token.bytes() == word;
+        case kStringLiteral:
+        case kCharLiteral:
+        case kComment:
+            return !word.empty() && token.bytes().find(word) != std::string_view::npos;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 template <Language L>
@@ -189,8 +206,7 @@ template <Language L>
 __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& pass) {
     advance();
     while (hasToken() && tracker_.ignores(token_)) {
-        if (token_.end > pass.limit ||
-            (token_.kind == kIdentifier && (token_.continued || token_.bytes() == pass.word))) {
+        if (token_.end > pass.limit || MayHold(token_, pass.word)) {
             return;
         }
         pass.noteSeparator(token_.kind, token_.end);
@@ -217,11 +233,11 @@ __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& p
 // separators and brackets are taken as they are, and every other token is read by the
 // lexer as the stream would read it, from the same state. So each token passed here is
 // one the stream would have passed, with the same depth change, separators and lines.
-// The skim stops before a run of plain bytes that holds the pass's word or "class" (an
-// identifier there may stop the pass or set the class flags) or may end after the
-// limit or is followed by a backslash (a line continuation may join the run's last
-// token to the next line), before a token that ends after the limit or takes the depth
-// back to 0, and before a 0x01 byte outside a token (a marker, or a byte the next token
+// The skim stops before a run of plain bytes or a token that holds the pass's word, a
+// run that holds "class" (an identifier there may stop the pass or set the class
+// flags), a run that may end after the limit or is followed by a backslash (a line continuation may
+// join the run's last token to the next line), before a token that ends after the limit or takes
+// the depth back to 0, and before a 0x01 byte outside a token (a marker, or a byte the next token
 // passes).
 template <Language L>
 void TokenStream<L>::skimNested(NestedPass& pass) {
@@ -271,7 +287,7 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
             tokenEnd = read.position;
         }
         const int depth = token_.depth + DepthChange(kind);
-        if (tokenEnd > pass.limit || depth == 0) {
+        if (tokenEnd > pass.limit || depth == 0 || wordAt < tokenEnd) {
             break;
         }
         pass.noteSeparator(kind, tokenEnd);

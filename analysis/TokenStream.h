@@ -72,7 +72,7 @@ public:
 protected:
     // What advancePassingNested passes and what it passed.
     struct NestedPass {
-        std::string_view word;  // it stops on an identifier with these bytes
+        std::string_view word;  // it stops on a token that is or holds these bytes
         const char* limit;      // and on a token that ends after this
         // Where the last token passed that separates statements ends, and the last
         // that separates declarations (statements included); null when none was passed.
@@ -95,9 +95,12 @@ protected:
     void advance();
     // advance(), then on past every token that changes no context (a nested token
     // outside a preprocessor line, while no header's name is read) and that pass does
-    // not stop on: an identifier with line continuations stops it too. The tokens are
-    // read as advance() reads them, in one tight loop. For walks that look only at
-    // top-level tokens and at one word.
+    // not stop on: a word or number that is pass.word or is broken by a line
+    // continuation, a literal or comment whose bytes hold it, a token that ends after
+    // the limit.
+    // The tokens are read as advance() reads them, in one tight loop, and runs of plain
+    // bytes without the word are skimmed. For walks that look only at top-level tokens
+    // and at one word.
     void advancePassingNested(NestedPass& pass);
     // For a walk that wants no white space: from now on a run of white space outside a
     // preprocessor line is passed without stopping there. Nothing else changes: white

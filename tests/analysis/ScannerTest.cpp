@@ -223,6 +223,71 @@ TEST(ScannerTest, PassingTextWithoutTheWordEndsAfterItsLastOccurrence) {
     }
 }
 
+// Over generated texts (nesting, literals and comments with and without the word,
+// words that hold its bytes, "class", line continuations, markers, preprocessor lines),
+// the walk for one word keeps each of its occurrences as the full walk gives it: line,
+// flags (class names included) and context.
+TEST(ScannerTest, PassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
+    const std::vector<std::string> fragments = {
+        " ",
+        "\n",
+        "\\\n",
+        "{",
+        "}",
+        "(",
+        ")",
+        ";",
+        ",",
+        ":",
+        "::",
+        "#",
+        "# if ",
+        "#define ",
+        "class ",
+        "struct ",
+        "w",
+        "w ",
+        "xw",
+        "w1",
+        "12",
+        "\"w\"",
+        "\"x\"",
+        "'w'",
+        "/* w */",
+        "/* x */",
+        "// w\n",
+        "->*",
+        "*/",
+        "/",
+        "*",
+        "-",
+        "\x01",
+        "\x01"
+        "1",
+        "T::w",
+        "\"open",
+    };
+    testing::FragmentTexts texts(fragments, 30, 20261218);
+    const auto occurrences = [](const std::vector<std::string>& words) {
+        std::vector<std::string> found;
+        std::copy_if(words.begin(), words.end(), std::back_inserter(found),
+                     [](const std::string& word) { return word.starts_with("w@"); });
+        return found;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = texts.Next();
+        std::vector<std::string> expected;
+        try {
+            expected = occurrences(ListWords("a.cpp", text));
+        } catch (const MessageException&) {
+            continue;  // a text that does not lex is compared by the test above
+        }
+        const auto scanner = createScanner("a.cpp", text);
+        scanner->passTextWithout("w");
+        ASSERT_EQ(occurrences(ListWords(*scanner)), expected) << testing::Escaped(text);
+    }
+}
+
 TEST(ScannerTest, InitAttachesToANewText) {
     const std::string first = "/* a */ b";
     const std::string second = "c d";

@@ -98,7 +98,8 @@ std::vector<std::string> WalkPassing(std::string_view text, bool nested, std::st
 }
 
 // Whether a token (as Standing shows it) must stop a nested pass: it is at depth 0, ends
-// after limit, or is an identifier whose bytes are word or hold a line continuation.
+// after limit, is a word or number whose bytes are word or hold a line continuation, or
+// is a literal or comment whose bytes hold word.
 bool MustStop(const std::string& token, std::string_view text, std::string_view word,
               std::size_t limit) {
     std::size_t start = 0;
@@ -106,9 +107,20 @@ bool MustStop(const std::string& token, std::string_view text, std::string_view 
     int kind = 0;
     int depth = 0;
     std::sscanf(token.c_str(), "%zu-%zu %d@%*d:%*d %d", &start, &end, &kind, &depth);
-    const bool identifier = kind == kIdentifier;
-    return depth == 0 || end > limit ||
-           (identifier && (token.back() == '+' || text.substr(start, end - start) == word));
+    const std::string_view bytes = text.substr(start, end - start);
+    const bool continued = token.back() == '+';
+    switch (kind) {
+        case kIdentifier:
+        case kIntegerLiteral:
+            return depth == 0 || end > limit || continued || bytes == word;
+        case kStringLiteral:
+        case kCharLiteral:
+        case kComment:
+            return depth == 0 || end > limit ||
+                   (!word.empty() && bytes.find(word) != std::string_view::npos);
+        default:
+            return depth == 0 || end > limit;
+    }
 }
 
 // A walk that passes nested tokens stands on a part of the tokens a walk that stops at
@@ -157,6 +169,9 @@ TEST(StatementStreamTest, PassingNestedTokensStopsWhereAStepByStepWalkMust) {
         "class ",
         "class",
         "w",
+        "\"w\"",
+        "/* w */",
+        "'w'",
         "xw",
         "w1",
         "0w",
