@@ -296,9 +296,13 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
             state = read;
         }
         p = tokenEnd;
-        // A literal or a comment may have held the bytes looked for.
-        wordAt = nextWord_.from(p, bound, pass.word);
-        classAt = nextClass_.from(p, bound, kClass);
+        // Only a literal or a comment passed can have held the bytes looked for.
+        if (wordAt < p) {
+            wordAt = nextWord_.from(p, bound, pass.word);
+        }
+        if (classAt < p) {
+            classAt = nextClass_.from(p, bound, kClass);
+        }
     }
     state.position = p;
 }
