@@ -228,45 +228,10 @@ TEST(ScannerTest, PassingTextWithoutTheWordEndsAfterItsLastOccurrence) {
 // the walk for one word keeps each of its occurrences as the full walk gives it: line,
 // flags (class names included) and context.
 TEST(ScannerTest, PassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
-    const std::vector<std::string> fragments = {
-        " ",
-        "\n",
-        "\\\n",
-        "{",
-        "}",
-        "(",
-        ")",
-        ";",
-        ",",
-        ":",
-        "::",
-        "#",
-        "# if ",
-        "#define ",
-        "class ",
-        "struct ",
-        "w",
-        "w ",
-        "xw",
-        "w1",
-        "12",
-        "\"w\"",
-        "\"x\"",
-        "'w'",
-        "/* w */",
-        "/* x */",
-        "// w\n",
-        "->*",
-        "*/",
-        "/",
-        "*",
-        "-",
-        "\x01",
-        "\x01"
-        "1",
-        "T::w",
-        "\"open",
-    };
+    const std::vector<std::string> fragments = testing::SourceFragments({
+        "::",  ",",       "#define ", "struct ", "w",   "w ", "xw", "w1", "12", "\"w\"", "\"x\"",
+        "'w'", "/* w */", "/* x */",  "// w\n",  "->*", "*/", "/",  "*",  "-",  "T::w",  "\"open",
+    });
     testing::FragmentTexts texts(fragments, 30, 20261218);
     const auto occurrences = [](const std::vector<std::string>& words) {
         std::vector<std::string> found;
@@ -383,28 +348,8 @@ std::vector<std::string> CodeWordsOf(std::string_view text) {
 // that stops at every token. Generated texts of blanks, line ends of every form, line
 // continuations, 0x01 bytes, preprocessor lines, braces, literals and comments.
 TEST(ScannerTest, PassingWhiteSpaceChangesNoWordOfTheCode) {
-    const std::vector<std::string> fragments = {
-        " ",
-        "\t",
-        "\n",
-        "\r\n",
-        "\n\r",
-        "\r",
-        "\\\n",
-        "\\\r\n",
-        "\x01",
-        "\x01"
-        "1",
-        "#",
+    const std::vector<std::string> fragments = testing::SourceFragments({
         "#define ",
-        "# if ",
-        "{",
-        "}",
-        "(",
-        ")",
-        ";",
-        ":",
-        "class ",
         "a",
         "b1",
         "42",
@@ -413,8 +358,7 @@ TEST(ScannerTest, PassingWhiteSpaceChangesNoWordOfTheCode) {
         "/* c */",
         "// c\n",
         "\"open\n",
-        "\f\v",
-    };
+    });
     testing::FragmentTexts texts(fragments, 16, 20261215);
     for (int round = 0; round < 20000; ++round) {
         const std::string text = texts.Next();

@@ -130,28 +130,13 @@ bool MustStop(const std::string& token, std::string_view text, std::string_view 
 // markers, preprocessor lines, operators that pair with "*" and "/", and words that hold
 // "class" or the word looked for, which is passed at random limits.
 TEST(StatementStreamTest, PassingNestedTokensStopsWhereAStepByStepWalkMust) {
-    const std::vector<std::string> fragments = {
-        " ",
-        "\n",
-        "\r\n",
-        "\n\r",
-        "\r",
-        "\\\n",
-        "\\\r\n",
-        "#",
+    const std::vector<std::string> fragments = testing::SourceFragments({
         "##",
-        "# if ",
-        "{",
-        "}",
-        "(",
-        ")",
-        ";",
-        ":",
         "::",
+        "-->",
         ",",
         "->",
         "->*",
-        "-->",
         ".*",
         ".",
         "*",
@@ -166,7 +151,6 @@ TEST(StatementStreamTest, PassingNestedTokensStopsWhereAStepByStepWalkMust) {
         "<",
         ">",
         "=",
-        "class ",
         "class",
         "w",
         "\"w\"",
@@ -189,13 +173,10 @@ TEST(StatementStreamTest, PassingNestedTokensStopsWhereAStepByStepWalkMust) {
         "// }\n",
         "/*",
         "\"open",
-        "\x01",
         "\x01P3",
         "\x01"
         "7x",
-        "\t",
-        "\f\v",
-    };
+    });
     testing::FragmentTexts texts(fragments, 40, 20261218);
     std::mt19937 random(20261218);
     for (int round = 0; round < 20000; ++round) {

@@ -170,6 +170,34 @@ std::string WalkProblem(std::string_view fileName, std::string_view text) {
     }
 }
 
+std::vector<std::string> SourceFragments(std::initializer_list<std::string> more) {
+    std::vector<std::string> fragments = {
+        " ",
+        "\t",
+        "\f\v",
+        "\n",
+        "\r\n",
+        "\n\r",
+        "\r",
+        "\\\n",
+        "\\\r\n",
+        "\x01",
+        "\x01"
+        "1",
+        "#",
+        "# if ",
+        "{",
+        "}",
+        "(",
+        ")",
+        ";",
+        ":",
+        "class ",
+    };
+    fragments.insert(fragments.end(), more);
+    return fragments;
+}
+
 FragmentTexts::FragmentTexts(std::vector<std::string> fragments, int maxFragments, unsigned seed)
     : fragments_(std::move(fragments)),
       random_(seed),

@@ -2,6 +2,7 @@
 // failing case shows the whole walk.
 #pragma once
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ std::vector<std::string> CollectedWordsAndFlags(SourceScanner& scanner);
 // The text with its line ends, tabs, backslashes and 0x01 bytes shown as escapes, for
 // the messages of tests over generated texts.
 std::string Escaped(std::string_view text);
+
+// The fragments generated C/C++ texts are made of, followed by more: blanks, line ends
+// of every form, line continuations, markers, preprocessor lines, brackets, separators
+// and "class".
+std::vector<std::string> SourceFragments(std::initializer_list<std::string> more);
 
 // Texts made of 1 to maxFragments fragments picked at random, the same ones for the
 // same seed: for tests that compare two ways of reading over many generated texts.
