@@ -29,8 +29,9 @@ public:
     void reset() override { attach(textBegin(), textEnd()); }
     void next() override;
     // next(), then on past the nested tokens that change no context (see
-    // TokenStream::advancePassingNested), stopping on an identifier word and on a token
-    // that ends after limit. The statement and declaration starts are as after next().
+    // TokenStream::advancePassingNested), stopping on a token that is or holds word and
+    // on one that ends after limit. The statement and declaration starts are as if each
+    // token had been passed with next().
     void nextPassingNested(std::string_view word, const char* limit);
 
     const char* statementStart() const { return statementStart_; }

@@ -1,9 +1,9 @@
 #include "analysis/TokenStream.h"
 
-#include "analysis/LexerImpl.h"
-
 #include <algorithm>
 #include <string_view>
+
+#include "analysis/LexerImpl.h"
 
 namespace trovine {
 
@@ -60,14 +60,11 @@ struct PlainBytes {
     }
 #if defined(__SSE2__)
     static __m128i Sixteen(__m128i v) {
-        const auto equals = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-        const auto inRange = [v](char low, char high) {
-            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
-                                 _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(high + 1))));
-        };
-        const __m128i read = equals('\x01') | inRange('\n', '\r') | inRange('"', '#') |
-                             equals('\'') | inRange('(', '/') | inRange(':', ';') | equals('\\') |
-                             inRange('{', '}');
+        using bytes::runs_detail::Equals;
+        using bytes::runs_detail::InRange;
+        const __m128i read = Equals(v, '\x01') | InRange(v, '\n', '\r') | InRange(v, '"', '#') |
+                             Equals(v, '\'') | InRange(v, '(', '/') | InRange(v, ':', ';') |
+                             Equals(v, '\\') | InRange(v, '{', '}');
         return ~read;
     }
 #endif
@@ -229,16 +226,17 @@ __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& p
 }
 
 // The current token is nested and passed, and white space is passed (so it makes no
-// token). Runs of plain bytes are passed whole, line ends are counted, the one-byte
-// separators and brackets are taken as they are, and every other token is read by the
-// lexer as the stream would read it, from the same state. So each token passed here is
-// one the stream would have passed, with the same depth change, separators and lines.
-// The skim stops before a run of plain bytes or a token that holds the pass's word, a
-// run that holds "class" (an identifier there may stop the pass or set the class
-// flags), a run that may end after the limit or is followed by a backslash (a line continuation may
-// join the run's last token to the next line), before a token that ends after the limit or takes
-// the depth back to 0, and before a 0x01 byte outside a token (a marker, or a byte the next token
-// passes).
+// token). Runs of plain bytes are passed whole, line ends (and line continuations
+// right after them) are counted, the one-byte separators and brackets are taken as
+// they are, and every other token is read by the lexer as the stream would read it,
+// from the same state. So each token passed here is one the stream would have passed,
+// with the same depth change, separators and lines. The skim stops before a run of
+// plain bytes or a token that holds the pass's word, before a run that holds "class"
+// (an identifier there may stop the pass or set the class flags), that may end after
+// the limit or that a backslash follows (a line continuation may join the run's last
+// token to the next line), before a token that ends after the limit or takes the
+// depth back to 0, and before a 0x01 byte outside a token (a marker, or a byte the
+// next token passes).
 template <Language L>
 void TokenStream<L>::skimNested(NestedPass& pass) {
     LexerState& state = lexer_;
@@ -279,8 +277,9 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         }
         TokenKind kind = OneByteToken(p, end_);
         const char* tokenEnd = p + 1;
+        const bool lexed = kind == kUndefined;
         LexerState read;
-        if (kind == kUndefined) {
+        if (lexed) {
             read = state;
             read.position = p;
             kind = Lexer<L>::readToken(read, false);
@@ -292,7 +291,7 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         }
         pass.noteSeparator(kind, tokenEnd);
         token_.depth = depth;
-        if (tokenEnd != p + 1) {
+        if (lexed) {
             state = read;
         }
         p = tokenEnd;

@@ -97,10 +97,9 @@ protected:
     // outside a preprocessor line, while no header's name is read) and that pass does
     // not stop on: a word or number that is pass.word or is broken by a line
     // continuation, a literal or comment whose bytes hold it, a token that ends after
-    // the limit.
-    // The tokens are read as advance() reads them, in one tight loop, and runs of plain
-    // bytes without the word are skimmed. For walks that look only at top-level tokens
-    // and at one word.
+    // the limit. The tokens are read as advance() reads them, in one tight loop, and
+    // runs of plain bytes without the word are skimmed. For walks that look only at
+    // top-level tokens and at one word.
     void advancePassingNested(NestedPass& pass);
     // For a walk that wants no white space: from now on a run of white space outside a
     // preprocessor line is passed without stopping there. Nothing else changes: white

@@ -6,15 +6,16 @@
 // with the C/C++ tokenizer, whatever its extension, through the FileTextCache; within
 // one finder a file is read at most once. Worker threads, below the calling thread's
 // priority, walk the files of the word ahead of the one whose calls are recorded, each
-// up to the last place the word can be in it; each call's record (its receiver's type)
-// is worked out in file order on the calling thread. The files of a global name are
-// read and searched for their top-level declarations by the workers and the calling
-// thread together, a batch of files ahead of the one looked at (a file whose bytes show
-// that it cannot declare the name is read but not analysed for it: see MayDeclare);
-// what they find, raise and report is taken in file order, as if it happened there. A
-// file's top-level declarations are kept, process-wide, with the file's status, so a
-// later request of the window finds them made while the file is unchanged; the text of
-// a global's file is not kept.
+// up to the last place the word can be in it, working out each call's receiver and
+// searching the call's function for the receiver's name; the rest of each call's
+// record (its receiver's type) is worked out in file order on the calling thread. The
+// files of a global name are read and searched for their top-level declarations by
+// the workers and the calling thread together, a batch of files ahead of the one
+// looked at (a file whose bytes show that it cannot declare the name is read but not
+// analysed for it: see MayDeclare); what they find, raise and report is taken in file
+// order, as if it happened there. A file's top-level declarations are kept,
+// process-wide, with the file's status, so a later request of the window finds them
+// made while the file is unchanged; the text of a global's file is not kept.
 //
 // A call record is an Anything array with the named slots, in this order:
 //   "file"              path of the file, as the database lists it
@@ -39,7 +40,6 @@
 // heuristics cannot resolve is "$$$NULL$$$" or "" in the record, never an error.
 #pragma once
 
-#include <deque>
 #include <exception>
 #include <future>
 #include <memory>
