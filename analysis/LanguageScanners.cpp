@@ -46,7 +46,7 @@ void LanguageScanner<L>::moveOn() {
         Stream::stop();
     } else if (lastWanted_ != nullptr && !wanted_.empty()) {
         // Nested tokens that do not hold the word are passed at once.
-        typename Stream::NestedPass pass{wanted_, lastWanted_};
+        typename Stream::NestedPass pass{wanted_, lastWanted_, {}};
         Stream::advancePassingNested(pass);
     } else {
         Stream::advance();

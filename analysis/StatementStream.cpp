@@ -3,8 +3,7 @@
 namespace trovine {
 
 void StatementStream::attach(const char* begin, const char* end) {
-    statementStart_ = begin;
-    declarationStart_ = begin;
+    starts_ = {begin, begin};
     start(begin, end);
     noteToken();
 }
@@ -15,27 +14,15 @@ void StatementStream::next() {
 }
 
 void StatementStream::nextPassingNested(std::string_view word, const char* limit) {
-    NestedPass pass{word, limit};
+    NestedPass pass{word, limit, {}};
     advancePassingNested(pass);
-    // The last declaration separator passed, if any, is at or after the last statement one.
-    noteSeparatorEnd(Separation::kStatement, pass.statementEnd);
-    noteSeparatorEnd(Separation::kDeclaration, pass.declarationEnd);
+    starts_.takeLater(pass.passed);
     noteToken();
 }
 
 void StatementStream::noteToken() {
     if (hasToken()) {
-        noteSeparatorEnd(SeparationBy(kind()), tokenEnd());
-    }
-}
-
-void StatementStream::noteSeparatorEnd(Separation separation, const char* end) {
-    if (end == nullptr || separation == Separation::kNone) {
-        return;
-    }
-    declarationStart_ = end;
-    if (separation == Separation::kStatement) {
-        statementStart_ = end;
+        starts_.note(kind(), tokenEnd());
     }
 }
 

@@ -34,10 +34,10 @@ public:
     // token had been passed with next().
     void nextPassingNested(std::string_view word, const char* limit);
 
-    const char* statementStart() const { return statementStart_; }
-    const char* declarationStart() const { return declarationStart_; }
+    const char* statementStart() const { return starts_.statement; }
+    const char* declarationStart() const { return starts_.declaration; }
     // The current token is a statement separator (it moved the statement start).
-    bool endsStatement() const { return hasToken() && statementStart_ == tokenEnd(); }
+    bool endsStatement() const { return hasToken() && starts_.statement == tokenEnd(); }
 
     // Moves past white space and comments; stays on a significant token, on the newline
     // that ends a preprocessor line (a macro's text does not go on past it), or at the end.
@@ -47,10 +47,8 @@ private:
     void attach(const char* begin, const char* end);
     // Moves the statement and declaration starts for the token just read.
     void noteToken();
-    void noteSeparatorEnd(Separation separation, const char* end);
 
-    const char* statementStart_ = nullptr;
-    const char* declarationStart_ = nullptr;
+    SeparatorEnds starts_;
 };
 
 }  // namespace trovine

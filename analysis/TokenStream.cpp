@@ -22,7 +22,7 @@ int DepthChange(TokenKind kind) {
     }
 }
 
-Separation SeparationBy(TokenKind kind) {
+void SeparatorEnds::note(TokenKind kind, const char* end) {
     switch (kind) {
         case kLeftBrace:
         case kRightBrace:
@@ -30,12 +30,24 @@ Separation SeparationBy(TokenKind kind) {
         case kColon:
         case kHash:
         case kWhiteSpaceWithNewline:  // only read at the end of a preprocessor line
-            return Separation::kStatement;
+            statement = end;
+            declaration = end;
+            break;
         case kLeftParenthesis:
         case kComma:
-            return Separation::kDeclaration;
+            declaration = end;
+            break;
         default:
-            return Separation::kNone;
+            break;
+    }
+}
+
+void SeparatorEnds::takeLater(const SeparatorEnds& later) {
+    if (later.statement != nullptr) {
+        statement = later.statement;
+    }
+    if (later.declaration != nullptr) {
+        declaration = later.declaration;
     }
 }
 
@@ -206,7 +218,7 @@ __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& p
         if (token_.end > pass.limit || MayHold(token_, pass.word)) {
             return;
         }
-        pass.noteSeparator(token_.kind, token_.end);
+        pass.passed.note(token_.kind, token_.end);
         // What advance() does after a token the tracker ignores, outside a directive.
         if (endReached()) {
             return;
@@ -226,8 +238,8 @@ __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& p
 }
 
 // The current token is nested and passed, and white space is passed (so it makes no
-// token). Runs of plain bytes are passed whole, line ends (and line continuations
-// right after them) are counted, the one-byte separators and brackets are taken as
+// token). Runs of plain bytes are passed whole, white space from a line end on is
+// passed as the stream passes it, the one-byte separators and brackets are taken as
 // they are, and every other token is read by the lexer as the stream would read it,
 // from the same state. So each token passed here is one the stream would have passed,
 // with the same depth change, separators and lines. The skim stops before a run of
@@ -251,28 +263,17 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
             break;
         }
         if (plainEnd != end_ && *plainEnd == '\\') {
-            // A line continuation right after a line end lies in white space, which the
-            // stream passes whole; anywhere else a backslash may continue the run's last
-            // token on the next line.
-            const bool afterLineEnd = plainEnd == p && (p[-1] == '\n' || p[-1] == '\r');
-            const std::size_t continuation =
-                afterLineEnd ? lexer_detail::ContinuationLength(p, end_) : 0;
-            if (continuation == 0) {
-                break;
-            }
-            p += continuation;
-            ++state.line;
-            state.lineStart = p;
-            continue;
+            break;  // a line continuation may join the run's last token to the next line
         }
         p = plainEnd;
         if (p == end_ || *p == '\x01') {
             break;
         }
-        if (const std::size_t newline = lexer_detail::NewlineLength(p, end_)) {
-            p += newline;
-            ++state.line;
-            state.lineStart = p;
+        if (bytes::IsWhiteSpace(*p)) {
+            // Line ends and what follows them, as the stream passes white space.
+            state.position = p;
+            Lexer<L>::passWhiteSpace(state);
+            p = state.position;
             continue;
         }
         TokenKind kind = OneByteToken(p, end_);
@@ -289,7 +290,7 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         if (tokenEnd > pass.limit || depth == 0 || wordAt < tokenEnd) {
             break;
         }
-        pass.noteSeparator(kind, tokenEnd);
+        pass.passed.note(kind, tokenEnd);
         token_.depth = depth;
         if (lexed) {
             state = read;

@@ -21,10 +21,18 @@
 
 namespace trovine {
 
-// What a token of kind separates: a statement ("{", "}", ";", ":", "#" and the line's end
-// that ends a preprocessor line), a declaration within one ("(" and ","), or nothing.
-enum class Separation { kNone, kDeclaration, kStatement };
-Separation SeparationBy(TokenKind kind);
+// Where the last token read that separates statements ("{", "}", ";", ":", "#" and the
+// line's end that ends a preprocessor line) ends, and the last that separates
+// declarations within one ("(" and ",", and the statement separators).
+struct SeparatorEnds {
+    const char* statement = nullptr;
+    const char* declaration = nullptr;
+
+    // Notes a token of kind read, which ends at end.
+    void note(TokenKind kind, const char* end);
+    // Takes the ends noted in later, a stretch read after this one's, where it has any.
+    void takeLater(const SeparatorEnds& later);
+};
 
 template <Language L>
 class TokenStream : public SourceScanner {
@@ -74,20 +82,7 @@ protected:
     struct NestedPass {
         std::string_view word;  // it stops on a token that is or holds these bytes
         const char* limit;      // and on a token that ends after this
-        // Where the last token passed that separates statements ends, and the last
-        // that separates declarations (statements included); null when none was passed.
-        const char* statementEnd = nullptr;
-        const char* declarationEnd = nullptr;
-
-        // Notes a token of kind passed, which ends at end.
-        void noteSeparator(TokenKind kind, const char* end) {
-            if (const Separation separation = SeparationBy(kind); separation != Separation::kNone) {
-                declarationEnd = end;
-                if (separation == Separation::kStatement) {
-                    statementEnd = end;
-                }
-            }
-        }
+        SeparatorEnds passed;   // of the tokens passed; null where none was passed
     };
 
     void start(const char* begin, const char* end);
