@@ -66,9 +66,6 @@ public:
     std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override {
         return data_->ReadRegion(offset, size);
     }
-    std::unique_ptr<RegionBytes> MapRegion(std::uint64_t offset, std::size_t size) override {
-        return data_->MapRegion(offset, size);
-    }
     void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override;
     void Truncate(std::uint64_t length) override;
     void Sync() override { data_->Sync(); }

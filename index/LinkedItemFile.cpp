@@ -1,8 +1,11 @@
 #include "index/LinkedItemFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Utils/Message.h"
+#include "index/HugePageAllocator.h"
 
 namespace trovine {
 namespace {
@@ -131,10 +134,9 @@ Item LinkedItemFile::At(std::uint32_t n) {
 
 const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
     const std::uint32_t block = n / kItemsPerBlock;
-    if (mapped_ && block < mappedBlocks_) {
-        // Blocks lie back to back after the header: item n is at kHeaderSize + n * kItemSize.
-        return reinterpret_cast<const unsigned char*>(mapped_->Bytes().data()) +
-               std::size_t{n} * kItemSize;
+    if (block < copiedBlocks_) {
+        // Blocks lie back to back, as in the file: item n is n * kItemSize into the copy.
+        return copy_.get() + std::size_t{n} * kItemSize;
     }
     // A block that is not resident is as it was last written, and items never change
     // once stored: read the item with the ones before it, where a chain goes next.
@@ -145,12 +147,35 @@ const unsigned char* LinkedItemFile::ReadItem(std::uint32_t n) {
                    window_.data(), std::size_t{n - first + 1} * kItemSize);
         windowFirst_ = first;
         windowCount_ = n - first + 1;
-        if (++windowReads_ == kWindowReadsBeforeMapping) {  // one try
-            mappedBlocks_ = blockCount_;
-            mapped_ = file_.MapRegion(kHeaderSize, std::size_t{mappedBlocks_} * kBlockSize);
+        if (++windowReads_ == kWindowReadsBeforeCopy) {  // one try
+            CopyBlocks();
         }
     }
     return window_.data() + std::size_t{n - windowFirst_} * kItemSize;
+}
+
+void LinkedItemFile::CopyDeleter::operator()(unsigned char* bytes) const {
+    HugePageAllocator<unsigned char>().deallocate(bytes, size);
+}
+
+void LinkedItemFile::CopyBlocks() {
+    // Blocks appended since the last flush may not be in the file yet; they are resident.
+    const std::uint64_t length = file_.Length();
+    const std::uint64_t inFile = length > kHeaderSize ? (length - kHeaderSize) / kBlockSize : 0;
+    const auto blocks = static_cast<std::uint32_t>(std::min<std::uint64_t>(blockCount_, inFile));
+    if (blocks == 0) {
+        return;
+    }
+    const std::size_t size = std::size_t{blocks} * kBlockSize;
+    std::unique_ptr<unsigned char[], CopyDeleter> copy;
+    try {
+        copy = {HugePageAllocator<unsigned char>().allocate(size), CopyDeleter{size}};
+    } catch (const std::bad_alloc&) {
+        return;  // windows it stays
+    }
+    file_.Read(kHeaderSize, copy.get(), size);
+    copy_ = std::move(copy);
+    copiedBlocks_ = blocks;
 }
 
 void LinkedItemFile::MakeResident(std::uint32_t block) {
@@ -183,6 +208,10 @@ void LinkedItemFile::EvictOldest() {
     Block& block = blocks_[oldest];
     if (block.modified) {
         file_.Write(BlockOffset(oldest), block.bytes.get(), kBlockSize);
+        if (oldest < copiedBlocks_) {
+            std::memcpy(copy_.get() + std::size_t{oldest} * kBlockSize, block.bytes.get(),
+                        kBlockSize);
+        }
         block.modified = false;
         headerChanged_ = true;
     }
@@ -226,7 +255,8 @@ void LinkedItemFile::DropAll() {
     loadOrder_.clear();
     windowCount_ = 0;
     windowReads_ = 0;
-    mapped_.reset();
+    copy_.reset();
+    copiedBlocks_ = 0;
     headerChanged_ = false;  // what is forgotten is never written: no header is due for it
 }
 

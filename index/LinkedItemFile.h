@@ -4,8 +4,8 @@
 // block n >> 12. Each item links to the previous (older) item of the same word, or 0;
 // item 0 is a sentinel that ends every chain. Blocks become resident when items are
 // appended to them. Reading goes through a small window instead, and once a store has
-// been read many times (a request that walks many chains), through a shared read-only
-// mapping of the blocks the file holds, where the file can be mapped. At most `capacity`
+// been read many times (a request that walks many chains), from a copy of the blocks the
+// file holds, read at once into memory offered for huge pages. At most `capacity`
 // blocks are resident; the one loaded first is evicted first (access does not refresh
 // it), and a modified block is written back when evicted. The store refers to the StorageFile it is
 // given (not owned; it must outlive the store) and never writes on destruction:
@@ -46,9 +46,11 @@ public:
     static constexpr std::uint32_t kHeaderSize = 20;
     // Items read at once from a block that is not resident.
     static constexpr std::uint32_t kReadWindowItems = 128;
-    // Window reads after which the blocks are mapped: a mapping costs more to set up and
-    // to fault in than a few reads, and much less than many.
-    static constexpr std::uint32_t kWindowReadsBeforeMapping = 4096;
+    // Window reads after which the blocks are copied: reading the whole store costs more
+    // than a few window reads, and much less than many. A chain jumps from block to
+    // block, so a mapping would cost a page fault and a TLB miss for almost every item;
+    // the copy costs a few huge pages.
+    static constexpr std::uint32_t kWindowReadsBeforeCopy = 4096;
     // Offsets of blocks and of the tables after them stay within 31 bits, which allows
     // 26214 blocks in a database that can be saved.
     static constexpr std::uint64_t kMaxOffset = 2147483647;
@@ -74,7 +76,7 @@ public:
     // (nothing changes).
     std::uint32_t Append(const ItemRecord& record, std::uint32_t link);
     // Raises "Index out of range" for n >= ItemCount(). Reading never loads a block: an
-    // item of a block that is not resident is read from the mapping, else with the
+    // item of a block that is not resident is read from the copy, else with the
     // items before it in its block (up to kReadWindowItems in all), where a word's
     // chain, which runs from newer to older items, goes next.
     Item At(std::uint32_t n);
@@ -100,6 +102,8 @@ public:
     std::uint32_t ItemCount() const { return itemCount_; }
     std::uint32_t BlockCount() const { return blockCount_; }
     std::size_t ResidentCount() const { return loadOrder_.size(); }
+    // Blocks read into the copy (0 while there is none).
+    std::uint32_t CopiedBlocks() const { return copiedBlocks_; }
     bool HeaderChanged() const { return headerChanged_; }
     // Where the archived tables start: after the last block. Raises "File size limit
     // exceeded" past the offset limit.
@@ -110,6 +114,11 @@ private:
         std::unique_ptr<unsigned char[]> bytes;
         bool modified = false;
     };
+    // Frees what HugePageAllocator gave for size bytes.
+    struct CopyDeleter {
+        std::size_t size;  // no initialiser: the store's unique_ptr default-constructs it
+        void operator()(unsigned char* bytes) const;
+    };
 
     static std::uint64_t BlockOffset(std::uint64_t block);
     void MakeResident(std::uint32_t block);
@@ -118,6 +127,9 @@ private:
     void WriteHeader();
     // The bytes of item n of a block that is not resident.
     const unsigned char* ReadItem(std::uint32_t n);
+    // Reads the blocks the file holds into copy_; leaves no copy when there is no memory
+    // for one.
+    void CopyBlocks();
 
     StorageFile& file_;
     unsigned capacity_;
@@ -133,10 +145,10 @@ private:
     std::uint32_t windowFirst_ = 0;
     std::uint32_t windowCount_ = 0;
     std::uint32_t windowReads_ = 0;
-    // The blocks in the file, once mapped; dropped with the blocks. A written block is
-    // seen there at once, and the file only grows while it lives.
-    std::unique_ptr<RegionBytes> mapped_;
-    std::uint32_t mappedBlocks_ = 0;
+    // The first copiedBlocks_ blocks of the file, once copied; dropped with the blocks.
+    // A block written back to the file is written to the copy too.
+    std::unique_ptr<unsigned char[], CopyDeleter> copy_;
+    std::uint32_t copiedBlocks_ = 0;
 };
 
 }  // namespace trovine

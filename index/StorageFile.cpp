@@ -112,12 +112,7 @@ std::uint64_t LockedStorageFile::Length() {
     return static_cast<std::uint64_t>(length);
 }
 
-std::unique_ptr<RegionBytes> StorageFile::MapRegion(std::uint64_t, std::size_t) {
-    return nullptr;
-}
-
-std::unique_ptr<RegionBytes> LockedStorageFile::Map(std::uint64_t offset, std::size_t size,
-                                                    int flags) {
+std::unique_ptr<RegionBytes> LockedStorageFile::Map(std::uint64_t offset, std::size_t size) {
     // A mapping past the end of the file would fault when touched: only whole regions
     // of the file are mapped.
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
@@ -126,7 +121,7 @@ std::unique_ptr<RegionBytes> LockedStorageFile::Map(std::uint64_t offset, std::s
     if (size == 0 || offset + size > Length()) {
         return nullptr;
     }
-    void* mapping = ::mmap(nullptr, skip + size, PROT_READ, flags, file_.Descriptor(),
+    void* mapping = ::mmap(nullptr, skip + size, PROT_READ, MAP_PRIVATE, file_.Descriptor(),
                            static_cast<off_t>(start));
     if (mapping == MAP_FAILED) {
         return nullptr;
@@ -136,15 +131,12 @@ std::unique_ptr<RegionBytes> LockedStorageFile::Map(std::uint64_t offset, std::s
 }
 
 std::unique_ptr<RegionBytes> LockedStorageFile::ReadRegion(std::uint64_t offset, std::size_t size) {
-    if (std::unique_ptr<RegionBytes> mapped = Map(offset, size, MAP_PRIVATE)) {
+    if (std::unique_ptr<RegionBytes> mapped = Map(offset, size)) {
         return mapped;
     }
     return StorageFile::ReadRegion(offset, size);
 }
 
-std::unique_ptr<RegionBytes> LockedStorageFile::MapRegion(std::uint64_t offset, std::size_t size) {
-    return Map(offset, size, MAP_SHARED);
-}
 void LockedStorageFile::Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) {
     auto in = static_cast<off_t>(from);
     auto out = static_cast<off_t>(to);

@@ -45,11 +45,6 @@ public:
     // The size bytes at offset, read into memory; raises as Read. REQUIRES: nothing
     // writes to the region while the result lives (a mapping would see the writes).
     virtual std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size);
-    // The size bytes at offset as a shared read-only mapping, which sees every later
-    // write to them and reads only the pages touched; null when the file cannot be
-    // mapped (the caller then reads). REQUIRES: the file is not cut short of the region
-    // while the result lives.
-    virtual std::unique_ptr<RegionBytes> MapRegion(std::uint64_t offset, std::size_t size);
     // Copies the size bytes at from to to; raises as Read or Write. REQUIRES: the two
     // ranges do not overlap.
     virtual void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size);
@@ -72,15 +67,14 @@ public:
     // Maps the region, whose pages are read when first touched: a lookup touches few of
     // them. Reads the region when it cannot be mapped.
     std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override;
-    std::unique_ptr<RegionBytes> MapRegion(std::uint64_t offset, std::size_t size) override;
     // Copies inside the kernel when the file system can.
     void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override;
     void Truncate(std::uint64_t length) override;
     void Sync() override;
 
 private:
-    // An mmap of the region with these flags; null when it fails or the file is shorter.
-    std::unique_ptr<RegionBytes> Map(std::uint64_t offset, std::size_t size, int flags);
+    // A private read-only mmap of the region; null when it fails or the file is shorter.
+    std::unique_ptr<RegionBytes> Map(std::uint64_t offset, std::size_t size);
 
     File file_;
     std::string path_;

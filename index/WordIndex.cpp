@@ -162,9 +162,6 @@ public:
     std::unique_ptr<RegionBytes> ReadRegion(std::uint64_t offset, std::size_t size) override {
         return file_.ReadRegion(offset, size);
     }
-    std::unique_ptr<RegionBytes> MapRegion(std::uint64_t offset, std::size_t size) override {
-        return file_.MapRegion(offset, size);
-    }
     void Copy(std::uint64_t from, std::uint64_t to, std::uint64_t size) override {
         index_.BeforeWrite(to, to + size);
         file_.Copy(from, to, size);

@@ -165,6 +165,45 @@ TEST(LinkedItemFile, ItemsReadFromTheFileAreTheWrittenOnes) {
     EXPECT_EQ(items.ResidentCount(), 1u);
 }
 
+// A store read through many windows is copied at once: later reads cost nothing, and a
+// block written back after the copy is read as written.
+TEST(LinkedItemFile, ManyWindowReadsCopyTheStoreAndTheCopyFollowsWrites) {
+    constexpr std::uint32_t kWindow = LinkedItemFile::kReadWindowItems;
+    MemoryStorageFile file;
+    LinkedItemFile items(file, 1);
+    items.Reset();
+    const std::uint32_t flushed = kPerBlock + kPerBlock / 2;  // block 1 half full
+    for (std::uint32_t n = 1; n < flushed; ++n) {
+        items.Append(Record(n), n - 1);
+    }
+    items.Flush();
+
+    // Items of block 0 a window apart, alternately from both ends: each needs a read.
+    const int readsBefore = file.reads;
+    for (std::uint32_t i = 0; i < LinkedItemFile::kWindowReadsBeforeCopy; ++i) {
+        const std::uint32_t step = i / 2 % 16 * kWindow;
+        const std::uint32_t n = i % 2 == 0 ? kPerBlock - 1 - step : 1 + step;
+        ASSERT_EQ(items.At(n).record.flags, n);
+    }
+    EXPECT_EQ(items.CopiedBlocks(), 2u);
+    EXPECT_EQ(file.reads - readsBefore,
+              static_cast<int>(LinkedItemFile::kWindowReadsBeforeCopy) + 1);
+
+    // The rest of block 1, which is written when block 2 evicts it; block 2 stays resident.
+    const std::uint32_t total = 2 * kPerBlock + 10;
+    for (std::uint32_t n = flushed; n < total; ++n) {
+        items.Append(Record(n), n - 1);
+    }
+    const int readsAfterAppending = file.reads;
+    for (std::uint32_t n = 1; n < total; n += 61) {
+        const Item item = items.At(n);
+        ASSERT_EQ(item.record.flags, n);
+        ASSERT_EQ(item.link, n - 1);
+    }
+    EXPECT_EQ(file.reads, readsAfterAppending);
+    EXPECT_EQ(items.ResidentCount(), 1u);
+}
+
 TEST(LinkedItemFile, FailedFlushKeepsEverythingForTheNextOne) {
     MemoryStorageFile file;
     LinkedItemFile items(file, 20);
