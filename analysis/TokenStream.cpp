@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "analysis/ByteSearch.h"
 #include "analysis/LexerImpl.h"
 
 namespace trovine {
@@ -138,7 +139,7 @@ const char* TokenStream<L>::NextOccurrence::from(const char* position, const cha
                        (at_ != nullptr ? at_ >= position : searchedTo_ >= bound);
     if (!known) {
         const std::string_view searched(position, static_cast<std::size_t>(bound - position));
-        const std::size_t found = searched.find(bytes);
+        const std::size_t found = bytes::Find(searched, bytes);
         at_ = found == std::string_view::npos ? nullptr : position + found;
         searchedFrom_ = position;
         searchedTo_ = bound;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/ByteClasses.h"
+#include "analysis/ByteSearch.h"
 
 namespace trovine {
 
@@ -158,8 +159,8 @@ bool MayDeclare(std::string_view text, std::string_view name) {
         return true;
     }
     CommentMarks comments(text);
-    for (std::size_t at = text.find(name); at != std::string_view::npos;
-         at = text.find(name, at + 1)) {
+    for (std::size_t at = bytes::Find(text, name); at != std::string_view::npos;
+         at = bytes::Find(text, name, at + 1)) {
         const std::size_t after = at + name.size();
         // A byte of an identifier next to the bytes: a longer identifier, or a name that
         // follows a number (no type either).
