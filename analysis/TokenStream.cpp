@@ -63,7 +63,7 @@ constexpr std::string_view kClass = "class";
 // Bytes that start or continue no token that a nested pass must look at: identifiers,
 // numbers, blanks and the operators that neither nest, separate, quote, comment nor
 // pair with one that does. Everything else ("(", ")", "{", "}", ";", ",", ":", "#",
-// quotes, "/", "*", "-", ".", "+", "|", "\\", line ends and 0x01) is read by the lexer.
+// quotes, "/", "*", "-", ".", "+", "\\", line ends and 0x01) is read as a token.
 struct PlainBytes {
     static bool One(char c) {
         const auto b = static_cast<unsigned char>(c);
@@ -83,29 +83,59 @@ struct PlainBytes {
 #endif
 };
 
-// The kind of the token at p when it is one byte whatever follows (a bracket, ";" or
-// ","), or a ":" or "#" not followed by another or by a backslash; else kUndefined.
-TokenKind OneByteToken(const char* p, const char* end) {
+// A token the skim takes without the lexer: its kind and length.
+struct ShortToken {
+    TokenKind kind = kUndefined;  // kUndefined: the lexer reads what lies there
+    int length = 0;
+};
+
+// The token at p when it is a bracket, ";" or "," (one byte whatever follows), or an
+// operator of ":", ".", "*", "+", "-" and "#" that ends before a backslash (which may
+// start a line continuation that joins it to more); as the lexer reads them. Else the
+// lexer reads it: a literal, a comment, "*" "/", a number or a backslash.
+ShortToken ShortTokenAt(const char* p, const char* end) {
+    const auto next = [&](int n) { return end - p > n ? p[n] : '\0'; };
+    const auto ended = [](char c) { return c != '\\'; };
+    // An operator of one byte, or of two when second follows.
+    const auto pair = [&](char second, TokenKind longer, TokenKind shorter) -> ShortToken {
+        const char following = next(1);
+        if (!ended(following)) {
+            return {};
+        }
+        return following == second ? ShortToken{longer, 2} : ShortToken{shorter, 1};
+    };
     switch (*p) {
         case '(':
-            return kLeftParenthesis;
+            return {kLeftParenthesis, 1};
         case ')':
-            return kRightParenthesis;
+            return {kRightParenthesis, 1};
         case '{':
-            return kLeftBrace;
+            return {kLeftBrace, 1};
         case '}':
-            return kRightBrace;
+            return {kRightBrace, 1};
         case ';':
-            return kSemicolon;
+            return {kSemicolon, 1};
         case ',':
-            return kComma;
+            return {kComma, 1};
         case ':':
-        case '#': {
-            const bool alone = p + 1 == end || (p[1] != *p && p[1] != '\\');
-            return !alone ? kUndefined : *p == ':' ? kColon : kHash;
-        }
+            return pair(':', kColonColon, kColon);
+        case '#':
+            return pair('#', kHashHash, kHash);
+        case '.':
+            return pair('*', kPeriodStar, kPeriod);
+        case '*':
+            return next(1) == '/' ? ShortToken{} : pair('=', kStarAssign, kStar);
+        case '+':
+            return next(1) == '+' ? ShortToken{kPlusPlus, 2} : pair('=', kPlusAssign, kPlus);
+        case '-':
+            if (next(1) == '>') {
+                return ended(next(2))
+                           ? next(2) == '*' ? ShortToken{kArrowStar, 3} : ShortToken{kArrow, 2}
+                           : ShortToken{};
+            }
+            return next(1) == '-' ? ShortToken{kMinusMinus, 2} : pair('=', kMinusAssign, kMinus);
         default:
-            return kUndefined;
+            return {};
     }
 }
 
@@ -240,10 +270,10 @@ __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& p
 
 // The current token is nested and passed, and white space is passed (so it makes no
 // token). Runs of plain bytes are passed whole, white space from a line end on is
-// passed as the stream passes it, the one-byte separators and brackets are taken as
-// they are, and every other token is read by the lexer as the stream would read it,
-// from the same state. So each token passed here is one the stream would have passed,
-// with the same depth change, separators and lines. The skim stops before a run of
+// passed as the stream passes it, brackets, separators and short operators are taken
+// as the lexer reads them (ShortTokenAt), and every other token is read by the lexer as
+// the stream would read it, from the same state. So each token passed here is one the
+// stream would have passed, with the same depth change, separators and lines. The skim stops before a run of
 // plain bytes or a token that holds the pass's word, before a run that holds "class"
 // (an identifier there may stop the pass or set the class flags), that may end after
 // the limit or that a backslash follows (a line continuation may join the run's last
@@ -277,8 +307,9 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
             p = state.position;
             continue;
         }
-        TokenKind kind = OneByteToken(p, end_);
-        const char* tokenEnd = p + 1;
+        const ShortToken shortToken = ShortTokenAt(p, end_);
+        TokenKind kind = shortToken.kind;
+        const char* tokenEnd = p + shortToken.length;
         const bool lexed = kind == kUndefined;
         LexerState read;
         if (lexed) {
