@@ -45,14 +45,6 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return CompareLengths(a.size(), b.size());
 }
 
-std::uint64_t FoldedPrefixKey(std::string_view word) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < sizeof key; ++i) {
-        key = key << 8 | (i < word.size() ? Fold(word[i]) : 0u);
-    }
-    return key;
-}
-
 int CompareWords(std::string_view a, std::string_view b) {
     const int folded = CompareFolded(a, b);
     if (folded != 0) {

@@ -5,7 +5,6 @@
 // unsigned value. All functions are stateless and work on byte strings.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "Utils/CategoryFlags.h"
@@ -18,12 +17,6 @@ int CompareWords(std::string_view a, std::string_view b);
 
 // Case-folded comparison only (the prefix search): <0, 0 or >0.
 int CompareFolded(std::string_view a, std::string_view b);
-
-// The first eight case-folded bytes of word as a number, the first byte the most
-// significant, zeros after the end of a shorter word. Words whose keys differ are in
-// the order of their keys (CompareWords), so a sort reads the words themselves only
-// where keys are equal.
-std::uint64_t FoldedPrefixKey(std::string_view word);
 
 // The wildcard match: the pattern is split at every "*"; ignoring case, the first part
 // must start the text and each later part must occur after the previous part's match

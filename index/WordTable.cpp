@@ -14,61 +14,49 @@ bool InWordOrder(const WordTable::Slot& a, const WordTable::Slot& b) {
     return CompareWords(a.word, b.word) < 0;
 }
 
-// A slot with its word's folded prefix key: the sort compares the keys, which lie with
-// the slots, and reads the words, which lie all over the arena, only where keys are equal.
-struct KeyedSlot {
-    std::uint64_t key;
-    WordTable::Slot slot;
-};
-
-bool InKeyedOrder(const KeyedSlot& a, const KeyedSlot& b) {
-    return a.key != b.key ? a.key < b.key : InWordOrder(a.slot, b.slot);
+// Merges the sorted ranges [first, middle) and [middle, last) through a copy of the
+// first. Each step reads a word it has not read before, so the words a few steps ahead
+// are fetched early.
+void MergeInWordOrder(WordTable::Slot* first, WordTable::Slot* middle, WordTable::Slot* last) {
+    constexpr std::ptrdiff_t kAhead = 8;
+    const std::vector<WordTable::Slot, HugePageAllocator<WordTable::Slot>> copy(first, middle);
+    const WordTable::Slot* left = copy.data();
+    const WordTable::Slot* const leftEnd = left + copy.size();
+    const WordTable::Slot* right = middle;
+    WordTable::Slot* out = first;
+    while (left != leftEnd && right != last) {
+        if (leftEnd - left > kAhead) {
+            __builtin_prefetch(left[kAhead].word.data());
+        }
+        if (last - right > kAhead) {
+            __builtin_prefetch(right[kAhead].word.data());
+        }
+        *out++ = InWordOrder(*right, *left) ? *right++ : *left++;
+    }
+    std::copy(left, leftEnd, out);  // what is left of the right range is in place
 }
 
-// Writes the slots of the sorted ranges [first, middle) and [middle, last), merged, to out.
-void MergeInKeyedOrder(const KeyedSlot* first, const KeyedSlot* middle, const KeyedSlot* last,
-                       WordTable::Slot* out) {
-    const KeyedSlot* left = first;
-    const KeyedSlot* right = middle;
-    while (left != middle && right != last) {
-        *out++ = (InKeyedOrder(*right, *left) ? *right++ : *left++).slot;
-    }
-    for (; left != middle; ++left) {
-        *out++ = left->slot;
-    }
-    for (; right != last; ++right) {
-        *out++ = right->slot;
-    }
-}
-
-// Sorts [first, last) into word order, by their keys first. A large range is sorted in
-// two halves on two threads, then merged.
+// Sorts [first, last) into word order. A comparison waits on memory more than on the
+// processor (the words lie all over the arena), so a large range is sorted in two
+// halves on two threads, then merged.
 void SortInWordOrder(WordTable::Slot* first, WordTable::Slot* last) {
     constexpr std::ptrdiff_t kLargeRange = 1 << 15;
-    std::vector<KeyedSlot, HugePageAllocator<KeyedSlot>> keyed;
-    keyed.reserve(static_cast<std::size_t>(last - first));
-    for (const WordTable::Slot* slot = first; slot != last; ++slot) {
-        keyed.push_back({FoldedPrefixKey(slot->word), *slot});
-    }
-    KeyedSlot* const begin = keyed.data();
-    KeyedSlot* const end = begin + keyed.size();
     if (last - first < kLargeRange || std::thread::hardware_concurrency() < 2) {
-        std::sort(begin, end, InKeyedOrder);
-        MergeInKeyedOrder(begin, end, end, first);
+        std::sort(first, last, InWordOrder);
         return;
     }
-    KeyedSlot* const middle = begin + (end - begin) / 2;
+    const auto middle = first + (last - first) / 2;
     std::thread helper;
     try {
-        helper = std::thread([begin, middle] { std::sort(begin, middle, InKeyedOrder); });
+        helper = std::thread([first, middle] { std::sort(first, middle, InWordOrder); });
     } catch (const std::system_error&) {
-        std::sort(begin, middle, InKeyedOrder);  // no thread to be had: one after the other
+        std::sort(first, middle, InWordOrder);  // no thread to be had: one after the other
     }
-    std::sort(middle, end, InKeyedOrder);
+    std::sort(middle, last, InWordOrder);
     if (helper.joinable()) {
         helper.join();
     }
-    MergeInKeyedOrder(begin, middle, end, first);
+    MergeInWordOrder(first, middle, last);
 }
 
 }  // namespace

@@ -20,39 +20,6 @@ TEST(CompareWords, FoldsCaseThenPutsUpperCaseFirst) {
     EXPECT_EQ(CompareWords("abc", "abc"), 0);
 }
 
-// Keys that differ put words in word order; equal keys leave it to the words.
-TEST(FoldedPrefixKey, DifferentKeysAreInWordOrder) {
-    const std::vector<std::string> words = {"",
-                                            "a",
-                                            "A",
-                                            "ab",
-                                            "aB",
-                                            "abcdefgh",
-                                            "ABCDEFGH",
-                                            "abcdefg",
-                                            "abcdefghi",
-                                            "abcdefgz",
-                                            "abcdefgZ",
-                                            "_",
-                                            "Z",
-                                            "z",
-                                            "\xe9",
-                                            "\xe9"
-                                            "a",
-                                            "a\xe9",
-                                            "abcdefg\xe9",
-                                            std::string("a\0b", 3)};
-    for (const std::string& a : words) {
-        for (const std::string& b : words) {
-            if (FoldedPrefixKey(a) < FoldedPrefixKey(b)) {
-                EXPECT_LT(CompareWords(a, b), 0) << "\"" << a << "\" before \"" << b << "\"";
-            }
-        }
-    }
-    EXPECT_EQ(FoldedPrefixKey("abcdefghi"), FoldedPrefixKey("ABCDEFGHx"));
-    EXPECT_LT(FoldedPrefixKey("abc"), FoldedPrefixKey("abd"));
-}
-
 TEST(CompareFolded, IgnoresCaseOnly) {
     EXPECT_EQ(CompareFolded("ABC", "abc"), 0);
     EXPECT_LT(CompareFolded("ab\t1", "abc"), 0);  // the tab after a word sorts below letters

@@ -26,16 +26,6 @@ std::vector<std::string> Numbered(const char* prefix, int count) {
     return words;
 }
 
-// Words whose first eight bytes are the same but for case, or shorter ones that start them.
-std::vector<std::string> SharingTheirStart(int count) {
-    std::vector<std::string> words = Numbered("PREFIX_x", count / 2);
-    for (const std::string& word : Numbered("prefix_X", count / 2)) {
-        words.push_back(word);
-    }
-    words.insert(words.end(), {"PREFIX_", "prefix", "PREFIX_\xe9", "pref"});
-    return words;
-}
-
 // Words added in order, then words added later in and out of order: every word is
 // found with its own entry, before and after the table is put in order, and the
 // order holds every word once.
@@ -52,7 +42,6 @@ TEST(WordTable, FindsOrderedAndLaterWordsAndKeepsTheOrder) {
         {"case variants", {"foo"}, {"Foo", "FOO", "fOo"}},
         {"many, so the hash grows", {"m"}, Numbered("w", 3000)},
         {"enough to be sorted in halves", {"m", "w5"}, Numbered("W", 40000)},
-        {"in halves, with the first eight bytes shared", {}, SharingTheirStart(40000)},
     };
     for (const Case& c : cases) {
         WordTable table;
