@@ -243,45 +243,55 @@ void TokenStream<L>::readNext(bool directiveBody) {
 }
 
 template <Language L>
+bool TokenStream<L>::changesNoContext() const {
+    // In a preprocessor line's body only its end, which ends the line, changes the context.
+    return tracker_.ignores(token_) ||
+           (tracker_.inDirectiveBody() && token_.kind != kWhiteSpaceWithNewline);
+}
+
+template <Language L>
 __attribute__((flatten)) void TokenStream<L>::advancePassingNested(NestedPass& pass) {
     advance();
-    while (hasToken() && tracker_.ignores(token_)) {
+    while (hasToken() && changesNoContext()) {
         if (token_.end > pass.limit || MayHold(token_, pass.word)) {
             return;
         }
         pass.passed.note(token_.kind, token_.end);
-        // What advance() does after a token the tracker ignores, outside a directive.
+        // What advance() does after a token that changes no context: the tracker stays
+        // as it is, in a preprocessor line's body or not.
         if (endReached()) {
             return;
         }
+        const bool directiveBody = tracker_.inDirectiveBody();
         if constexpr (L == Language::Cpp) {
             // The skim passes no "class", so the class flags it leaves are right when
             // both are clear before it.
             if (passWhiteSpace_ && !isClass_ && !previousWasClass_) {
-                skimNested(pass);
+                skimNested(pass, directiveBody);
                 if (endReached()) {
                     return;
                 }
             }
         }
-        readNext(false);
+        readNext(directiveBody);
     }
 }
 
-// The current token is nested and passed, and white space is passed (so it makes no
-// token). Runs of plain bytes are passed whole, white space from a line end on is
-// passed as the stream passes it, brackets, separators and short operators are taken
-// as the lexer reads them (ShortTokenAt), and every other token is read by the lexer as
-// the stream would read it, from the same state. So each token passed here is one the
-// stream would have passed, with the same depth change, separators and lines. The skim stops before a run of
-// plain bytes or a token that holds the pass's word, before a run that holds "class"
-// (an identifier there may stop the pass or set the class flags), that may end after
-// the limit or that a backslash follows (a line continuation may join the run's last
-// token to the next line), before a token that ends after the limit or takes the
-// depth back to 0, and before a 0x01 byte outside a token (a marker, or a byte the
-// next token passes).
+// The current token is passed, and white space is passed (so it makes no token).
+// Runs of plain bytes are passed whole, white space from a line end on is passed as the
+// stream passes it, brackets, separators and short operators are taken as the lexer
+// reads them (ShortTokenAt), and every other token is read by the lexer as the stream
+// would read it, from the same state. So each token passed here is one the stream would
+// have passed, with the same depth change, separators and lines. In a preprocessor
+// line's body (directiveBody) tokens change no depth and a line end ends the skim: it
+// ends the line. The skim stops before a run of plain bytes or a token that holds the
+// pass's word, before a run that holds "class" (an identifier there may stop the pass
+// or set the class flags), that may end after the limit or that a backslash follows (a
+// line continuation may join the run's last token to the next line), before a token
+// that ends after the limit or takes the depth back to 0, and before a 0x01 byte
+// outside a token (a marker, or a byte the next token passes).
 template <Language L>
-void TokenStream<L>::skimNested(NestedPass& pass) {
+void TokenStream<L>::skimNested(NestedPass& pass, bool directiveBody) {
     LexerState& state = lexer_;
     const char* p = state.position;
     // Only what lies before the limit matters: a run that reaches past it is not skimmed.
@@ -296,7 +306,16 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         if (plainEnd != end_ && *plainEnd == '\\') {
             break;  // a line continuation may join the run's last token to the next line
         }
+        const char* const runStart = p;
         p = plainEnd;
+        if (directiveBody && (p == end_ || bytes::IsWhiteSpace(*p))) {
+            // The line's end (a line end or the text's end), or white space: the stream
+            // reads it as one token with the blanks before it.
+            while (p != runStart && (p[-1] == ' ' || p[-1] == '\t')) {
+                --p;
+            }
+            break;
+        }
         if (p == end_ || *p == '\x01') {
             break;
         }
@@ -315,11 +334,11 @@ void TokenStream<L>::skimNested(NestedPass& pass) {
         if (lexed) {
             read = state;
             read.position = p;
-            kind = Lexer<L>::readToken(read, false);
+            kind = Lexer<L>::readToken(read, directiveBody);
             tokenEnd = read.position;
         }
-        const int depth = token_.depth + DepthChange(kind);
-        if (tokenEnd > pass.limit || depth == 0 || wordAt < tokenEnd) {
+        const int depth = directiveBody ? token_.depth : token_.depth + DepthChange(kind);
+        if (tokenEnd > pass.limit || (depth == 0 && !directiveBody) || wordAt < tokenEnd) {
             break;
         }
         pass.passed.note(kind, tokenEnd);

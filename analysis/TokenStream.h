@@ -88,13 +88,12 @@ protected:
     void start(const char* begin, const char* end);
     // Moves to the next token (kUndefined at the end of the text).
     void advance();
-    // advance(), then on past every token that changes no context (a nested token
-    // outside a preprocessor line, while no header's name is read) and that pass does
-    // not stop on: a word or number that is pass.word or is broken by a line
-    // continuation, a literal or comment whose bytes hold it, a token that ends after
-    // the limit. The tokens are read as advance() reads them, in one tight loop, and
-    // runs of plain bytes without the word are skimmed. For walks that look only at
-    // top-level tokens and at one word.
+    // advance(), then on past every token that changes no context (changesNoContext)
+    // and that pass does not stop on: a word or number that is pass.word or is broken
+    // by a line continuation, a literal or comment whose bytes hold it, a token that
+    // ends after the limit. The tokens are read as advance() reads them, in one tight
+    // loop, and runs of plain bytes without the word are skimmed. For walks that look
+    // only at top-level tokens outside preprocessor lines' bodies and at one word.
     void advancePassingNested(NestedPass& pass);
     // For a walk that wants no white space: from now on a run of white space outside a
     // preprocessor line is passed without stopping there. Nothing else changes: white
@@ -129,8 +128,14 @@ private:
     // C/C++: moves the lexer on, many bytes at a time, over the tokens after the current
     // one that the nested pass would pass, applying their depth changes and separators.
     // Stops before the first token that could stop the pass or end the nesting, and
-    // before anything it cannot pass surely (see TokenStream.cpp).
-    void skimNested(NestedPass& pass);
+    // before anything it cannot pass surely (see TokenStream.cpp). In a preprocessor
+    // line's body (directiveBody), tokens change no depth and the skim stops before the
+    // line's end.
+    void skimNested(NestedPass& pass, bool directiveBody);
+    // Whether feeding the current token to the tracker would change nothing, so a
+    // nested pass may pass it: a nested token outside a preprocessor line while no
+    // header's name is read, or a token of a preprocessor line's body but its end.
+    bool changesNoContext() const;
 
     const char* begin_ = nullptr;
     const char* end_ = nullptr;

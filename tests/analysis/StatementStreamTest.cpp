@@ -61,7 +61,7 @@ TEST(StatementStreamTest, PassingWhiteSpaceChangesNoOtherToken) {
 }
 
 // A token where a walk stands, as «start-end kind@line:column depth [statement start,
-// declaration start] {context} class flags continued», offsets into text.
+// declaration start] {context} class flags continued directive-body», offsets into text.
 std::string Standing(const StatementStream& stream, std::string_view text) {
     const auto offset = [&text](const char* at) {
         return at == nullptr ? std::string("-") : std::to_string(at - text.data());
@@ -72,7 +72,8 @@ std::string Standing(const StatementStream& stream, std::string_view text) {
            offset(stream.statementStart()) + ", " + offset(stream.declarationStart()) + "] {" +
            offset(stream.contextStart()) + ", " + offset(stream.contextEnd()) + ", " +
            std::to_string(stream.contextLine()) + "} " + (stream.isClass() ? "C" : "-") +
-           (stream.previousWasClass() ? "P" : "-") + (stream.token().continued ? "+" : "-");
+           (stream.previousWasClass() ? "P" : "-") + (stream.token().continued ? "+" : "-") +
+           (stream.inDirectiveBody() ? "D" : "-");
 }
 
 // Every token a walk stands on, then «error: MESSAGE» when the stream fails; the walk
@@ -97,9 +98,10 @@ std::vector<std::string> WalkPassing(std::string_view text, bool nested, std::st
     return tokens;
 }
 
-// Whether a token (as Standing shows it) must stop a nested pass: it is at depth 0, ends
-// after limit, is a word or number whose bytes are word or hold a line continuation, or
-// is a literal or comment whose bytes hold word.
+// Whether a token (as Standing shows it) must stop a nested pass: it is at depth 0 and
+// not in a preprocessor line's body, or it ends that line; it ends after limit, is a
+// word or number whose bytes are word or hold a line continuation, or is a literal or
+// comment whose bytes hold word.
 bool MustStop(const std::string& token, std::string_view text, std::string_view word,
               std::size_t limit) {
     std::size_t start = 0;
@@ -108,18 +110,20 @@ bool MustStop(const std::string& token, std::string_view text, std::string_view 
     int depth = 0;
     std::sscanf(token.c_str(), "%zu-%zu %d@%*d:%*d %d", &start, &end, &kind, &depth);
     const std::string_view bytes = text.substr(start, end - start);
-    const bool continued = token.back() == '+';
+    const bool continued = token[token.size() - 2] == '+';
+    const bool directiveBody = token.back() == 'D';
+    const bool changesContext = directiveBody ? kind == kWhiteSpaceWithNewline : depth == 0;
     switch (kind) {
         case kIdentifier:
         case kIntegerLiteral:
-            return depth == 0 || end > limit || continued || bytes == word;
+            return changesContext || end > limit || continued || bytes == word;
         case kStringLiteral:
         case kCharLiteral:
         case kComment:
-            return depth == 0 || end > limit ||
+            return changesContext || end > limit ||
                    (!word.empty() && bytes.find(word) != std::string_view::npos);
         default:
-            return depth == 0 || end > limit;
+            return changesContext || end > limit;
     }
 }
 
