@@ -63,7 +63,7 @@ constexpr std::string_view kClass = "class";
 // Bytes that start or continue no token that a nested pass must look at: identifiers,
 // numbers, blanks and the operators that neither nest, separate, quote, comment nor
 // pair with one that does. Everything else ("(", ")", "{", "}", ";", ",", ":", "#",
-// quotes, "/", "*", "-", ".", "+", "\\", line ends and 0x01) is read as a token.
+// quotes, "/", "*", "-", ".", "+", "|", "\\", line ends and 0x01) is read as a token.
 struct PlainBytes {
     static bool One(char c) {
         const auto b = static_cast<unsigned char>(c);
@@ -92,7 +92,7 @@ struct ShortToken {
 // The token at p when it is a bracket, ";" or "," (one byte whatever follows), or an
 // operator of ":", ".", "*", "+", "-" and "#" that ends before a backslash (which may
 // start a line continuation that joins it to more); as the lexer reads them. Else the
-// lexer reads it: a literal, a comment, "*" "/", a number or a backslash.
+// lexer reads it: a literal, a comment, "/", "|" or "*" "/".
 ShortToken ShortTokenAt(const char* p, const char* end) {
     const auto next = [&](int n) { return end - p > n ? p[n] : '\0'; };
     const auto ended = [](char c) { return c != '\\'; };

@@ -171,7 +171,7 @@ void LinkedItemFile::CopyBlocks() {
     try {
         copy = {HugePageAllocator<unsigned char>().allocate(size), CopyDeleter{size}};
     } catch (const std::bad_alloc&) {
-        return;  // windows it stays
+        return;  // no memory for it: reading goes on through windows
     }
     file_.Read(kHeaderSize, copy.get(), size);
     copy_ = std::move(copy);
