@@ -1,6 +1,7 @@
 #include "analysis/TokenStream.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "analysis/ByteSearch.h"
@@ -65,7 +66,7 @@ constexpr std::string_view kClass = "class";
 // pair with one that does. Everything else ("(", ")", "{", "}", ";", ",", ":", "#",
 // quotes, "/", "*", "-", ".", "+", "|", "\\", line ends and 0x01) is read as a token.
 struct PlainBytes {
-    static bool One(char c) {
+    static constexpr bool One(char c) {
         const auto b = static_cast<unsigned char>(c);
         return !(b == 0x01 || (b >= 0x0A && b <= 0x0D) || b == '"' || b == '#' || b == '\'' ||
                  (b >= '(' && b <= '/') || b == ':' || b == ';' || b == '\\' ||
@@ -82,6 +83,15 @@ struct PlainBytes {
     }
 #endif
 };
+
+// PlainBytes::One of every byte.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0; b < 256; ++b) {
+        plain[static_cast<std::size_t>(b)] = PlainBytes::One(static_cast<char>(b));
+    }
+    return plain;
+}();
 
 // A token the skim takes without the lexer: its kind and length.
 struct ShortToken {
@@ -298,9 +308,14 @@ void TokenStream<L>::skimNested(NestedPass& pass, bool directiveBody) {
     const char* bound = std::min(pass.limit, end_);
     const char* wordAt = nextWord_.from(p, bound, pass.word);
     const char* classAt = nextClass_.from(p, bound, kClass);
+    // A run of plain bytes that reaches past this is not passed.
+    const char* runsBefore = std::min({pass.limit, wordAt, classAt});
     for (;;) {
-        const char* plainEnd = bytes::RunEnd<PlainBytes>(p, end_);
-        if (plainEnd != p && std::min({pass.limit, wordAt, classAt}) < plainEnd) {
+        // Most tokens follow another at once: no run to look for then.
+        const char* plainEnd = p != end_ && !kPlain[static_cast<unsigned char>(*p)]
+                                   ? p
+                                   : bytes::RunEnd<PlainBytes>(p, end_);
+        if (plainEnd != p && runsBefore < plainEnd) {
             break;
         }
         if (plainEnd != end_ && *plainEnd == '\\') {
@@ -347,12 +362,11 @@ void TokenStream<L>::skimNested(NestedPass& pass, bool directiveBody) {
             state = read;
         }
         p = tokenEnd;
-        // Only a literal or a comment passed can have held the bytes looked for.
-        if (wordAt < p) {
-            wordAt = nextWord_.from(p, bound, pass.word);
-        }
+        // A token holding the word stops the skim; a literal or a comment passed may have
+        // held "class".
         if (classAt < p) {
             classAt = nextClass_.from(p, bound, kClass);
+            runsBefore = std::min({pass.limit, wordAt, classAt});
         }
     }
     state.position = p;
