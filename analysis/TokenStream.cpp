@@ -139,9 +139,10 @@ ShortToken ShortTokenAt(const char* p, const char* end) {
             return next(1) == '+' ? ShortToken{kPlusPlus, 2} : pair('=', kPlusAssign, kPlus);
         case '-':
             if (next(1) == '>') {
-                return ended(next(2))
-                           ? next(2) == '*' ? ShortToken{kArrowStar, 3} : ShortToken{kArrow, 2}
-                           : ShortToken{};
+                if (!ended(next(2))) {
+                    return {};
+                }
+                return next(2) == '*' ? ShortToken{kArrowStar, 3} : ShortToken{kArrow, 2};
             }
             return next(1) == '-' ? ShortToken{kMinusMinus, 2} : pair('=', kMinusAssign, kMinus);
         default:
