@@ -71,14 +71,20 @@ struct Options {
     bool json = false;
 };
 
-// Standard output through one buffer, written out in large pieces. A failed write
-// (a full disk, a closed file) raises, so that it cannot end as a success.
+// Standard output through one buffer, written out in pieces of kFlushSize bytes. The
+// buffer is reserved once and stays small: fresh pages cost more than a few more
+// writes. A failed write (a full disk, a closed file) raises, so that it cannot end
+// as a success.
 class Output {
 public:
+    static constexpr std::size_t kFlushSize = 16 << 10;
+
+    Output() { buffer_.reserve(2 * kFlushSize); }
+
     void Line(std::string_view text) {
         buffer_.append(text);
         buffer_ += '\n';
-        if (buffer_.size() >= 1 << 16) {
+        if (buffer_.size() >= kFlushSize) {
             Flush();
         }
     }
@@ -316,12 +322,13 @@ int RunWords(WordIndex& index, const Options& options, Output& out) {
 }
 
 int RunFiles(WordIndex& index, const Options& options, Output& out) {
-    const std::vector<std::string> files =
-        FileList(index, options.text, options.categories.Mask(), index.GetWildcards());
-    for (const std::string& file : files) {
-        out.Line(file);
-    }
-    return files.empty() ? kNothingFound : kFound;
+    bool found = false;
+    VisitFileList(index, options.text, options.categories.Mask(), index.GetWildcards(),
+                  [&](std::string_view path) {
+                      out.Line(path);
+                      found = true;
+                  });
+    return found ? kFound : kNothingFound;
 }
 
 // Every named slot of a record, in slot order: numbers as numbers, the rest as text.

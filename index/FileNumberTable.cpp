@@ -5,17 +5,18 @@
 
 namespace trovine {
 
-void FileNumberTable::Rebuild() {
+void FileNumberTable::Rebuild(std::size_t count) {
     std::size_t size = 1024;
-    while (size < names_.size() * 2) {
+    while (size < count * 2) {
         size *= 2;
     }
     buckets_.assign(size, kEmpty);
     filled_ = 0;
     // Later numbers first: probing meets them before an earlier entry of the same name.
-    for (std::size_t n = names_.size(); n > 0; --n) {
-        if (!names_[n - 1].empty()) {
-            Add(static_cast<std::uint16_t>(n));
+    for (std::size_t n = count; n > 0; --n) {
+        const auto number = static_cast<std::uint16_t>(n);
+        if (!nameOf_(number).empty()) {
+            Add(number);
         }
     }
 }
@@ -39,7 +40,7 @@ std::uint16_t FileNumberTable::Find(std::string_view path) const {
         if (number == kEmpty) {
             return 0;
         }
-        if (number != kRemoved && names_[number - 1] == path) {
+        if (number != kRemoved && nameOf_(number) == path) {
             return number;
         }
     }
@@ -54,7 +55,7 @@ void FileNumberTable::Add(std::uint16_t number) {
 
 void FileNumberTable::Place(std::uint16_t number) {
     const std::size_t mask = buckets_.size() - 1;
-    std::size_t b = BucketOf(names_[number - 1]);
+    std::size_t b = BucketOf(nameOf_(number));
     while (buckets_[b] != kEmpty) {
         b = (b + 1) & mask;
     }
@@ -67,7 +68,7 @@ void FileNumberTable::Remove(std::uint16_t number) {
         return;
     }
     const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t b = BucketOf(names_[number - 1]); buckets_[b] != kEmpty; b = (b + 1) & mask) {
+    for (std::size_t b = BucketOf(nameOf_(number)); buckets_[b] != kEmpty; b = (b + 1) & mask) {
         if (buckets_[b] == number) {
             buckets_[b] = kRemoved;
             return;

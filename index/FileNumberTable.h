@@ -1,25 +1,29 @@
 // FileNumberTable: finds the number of a registered path in a database's file table,
-// where number n names names[n - 1] and a retired entry's name is empty. The table
+// whose entry n is named nameOf(n) and a retired entry's name is empty. The table
 // holds only the numbers, hashed by their names (open addressing), so building it
 // copies no path and allocates once: a rescan looks up every path of the tree.
-// The names are the file table's own (referenced, not owned); the table must be told
-// of every name added or retired.
+// The names are the file table's own (read through nameOf, not owned); the table must
+// be told of every name added or retired.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trovine {
 
 class FileNumberTable {
 public:
-    explicit FileNumberTable(const std::vector<std::string_view>& names) : names_(names) {}
+    using NameOf = std::function<std::string_view(std::uint16_t number)>;
 
-    // Hashes every name that is not empty; when a name occurs twice the higher number
-    // is found.
-    void Rebuild();
+    explicit FileNumberTable(NameOf nameOf) : nameOf_(std::move(nameOf)) {}
+
+    // Hashes the names of entries 1 to count that are not empty; when a name occurs
+    // twice the higher number is found.
+    void Rebuild(std::size_t count);
     void Clear();
     // The number of path, or 0 when no entry has that name.
     std::uint16_t Find(std::string_view path) const;
@@ -36,7 +40,7 @@ private:
     void Place(std::uint16_t number);
     void Grow();
 
-    const std::vector<std::string_view>& names_;
+    NameOf nameOf_;
     std::vector<std::uint16_t> buckets_;
     std::size_t filled_ = 0;  // buckets holding a number or kRemoved
 };

@@ -5,9 +5,14 @@
 namespace trovine {
 
 void FileTable::Clear() {
-    paths_.clear();
+    entries_.clear();
+    added_.clear();
+    archived_ = {};
+    archivedTimes_ = 0;
     times_.clear();
+    timesArchived_ = false;
     region_.reset();
+    memory_.clear();
     arena_.Clear();
     numbers_.Clear();
     numbersBuilt_ = true;
@@ -16,71 +21,106 @@ void FileTable::Clear() {
 void FileTable::Load(ArchiveReader& in, std::shared_ptr<const RegionBytes> region,
                      std::uint64_t fileOffset) {
     Clear();
-    const std::size_t start = in.Remaining();
+    const std::string_view bytes = in.Rest();
+    const auto offset = [&] { return bytes.size() - in.Remaining(); };
     const std::uint32_t count = in.Count();
     if (count > kMaxFiles) {
         in.RaiseDamaged("its file table has more than 65534 entries");
     }
     in.RequireRoomFor(count, 1);
-    paths_.reserve(count);
+    entries_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        paths_.push_back(in.String());
+        if (offset() >= kAddedBit) {
+            in.RaiseDamaged("its file table is too large");
+        }
+        entries_.push_back(static_cast<std::uint32_t>(offset()));
+        in.String();
     }
     if (in.Dword() != count) {
         in.RaiseDamaged("its file times do not match its file names");
     }
     in.RequireRoomFor(count, 4);
-    times_.resize(count);
-    for (std::uint32_t& time : times_) {
-        time = in.Dword();
-    }
+    archivedTimes_ = offset();
+    in.Pass(4 * std::size_t{count});
+    timesArchived_ = true;
+    archived_ = bytes.substr(0, offset());
     region_ = std::move(region);
     fileBegin_ = fileOffset;
-    fileEnd_ = fileOffset + (start - in.Remaining());
+    fileEnd_ = fileOffset + archived_.size();
     numbersBuilt_ = false;
 }
 
 void FileTable::Store(ArchiveWriter& out) const {
-    out.Count(static_cast<std::uint32_t>(paths_.size()));
-    for (const std::string_view path : paths_) {
-        out.String(path);
+    const auto count = static_cast<std::uint32_t>(Count());
+    out.Count(count);
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        out.String(Path(static_cast<std::uint16_t>(n)));
     }
-    out.Dword(static_cast<std::uint32_t>(times_.size()));
-    for (const std::uint32_t time : times_) {
-        out.Dword(time);
+    out.Dword(count);
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        out.Dword(Time(static_cast<std::uint16_t>(n)));
     }
 }
 
 std::uint64_t FileTable::ArchivedSize() const {
-    std::uint64_t size = ArchivedCountSize(static_cast<std::uint32_t>(paths_.size()));
-    for (const std::string_view path : paths_) {
-        size += ArchivedStringSize(path);
+    std::uint64_t size = ArchivedCountSize(static_cast<std::uint32_t>(Count()));
+    for (std::size_t n = 1; n <= Count(); ++n) {
+        size += ArchivedStringSize(Path(static_cast<std::uint16_t>(n)));
     }
-    return size + 4 + 4 * static_cast<std::uint64_t>(times_.size());
+    return size + 4 + 4 * static_cast<std::uint64_t>(Count());
 }
 
 std::string_view FileTable::Path(std::uint16_t number) const {
-    return (number == 0 || number > paths_.size()) ? std::string_view() : paths_[number - 1];
+    if (number == 0 || number > entries_.size()) {
+        return {};
+    }
+    const std::uint32_t entry = entries_[number - 1];
+    if (entry == kRetired) {
+        return {};
+    }
+    if ((entry & kAddedBit) != 0) {
+        return added_[entry & ~kAddedBit];
+    }
+    return ReadArchivedString(archived_.substr(entry));
 }
 
 std::uint32_t FileTable::Time(std::uint16_t number) const {
-    return (number == 0 || number > times_.size()) ? 0 : times_[number - 1];
+    if (number == 0 || number > entries_.size()) {
+        return 0;
+    }
+    if (timesArchived_) {
+        ArchiveReader in(archived_.substr(archivedTimes_ + 4 * std::size_t{number - 1u}, 4), {});
+        return in.Dword();
+    }
+    return times_[number - 1];
+}
+
+void FileTable::CopyTimes() {
+    if (!timesArchived_) {
+        return;
+    }
+    times_.resize(entries_.size());
+    for (std::size_t n = 1; n <= entries_.size(); ++n) {
+        times_[n - 1] = Time(static_cast<std::uint16_t>(n));
+    }
+    timesArchived_ = false;
 }
 
 void FileTable::RequireNumber(std::uint16_t number) const {
-    if (number == 0 || number > paths_.size()) {
+    if (number == 0 || number > entries_.size()) {
         RaiseMessage("Index out of range");
     }
 }
 
 void FileTable::SetTime(std::uint16_t number, std::uint32_t time) {
     RequireNumber(number);
+    CopyTimes();
     times_[number - 1] = time;
 }
 
 FileNumberTable& FileTable::Numbers() const {
     if (!numbersBuilt_) {
-        numbers_.Rebuild();
+        numbers_.Rebuild(entries_.size());
         numbersBuilt_ = true;
     }
     return numbers_;
@@ -99,9 +139,11 @@ std::uint16_t FileTable::Register(std::string_view path) {
     if (IsFull()) {
         RaiseMessage(FullText(path));
     }
-    paths_.push_back(arena_.Copy(path));
+    CopyTimes();
+    entries_.push_back(kAddedBit | static_cast<std::uint32_t>(added_.size()));
+    added_.push_back(arena_.Copy(path));
     times_.push_back(0);
-    const auto number = static_cast<std::uint16_t>(paths_.size());
+    const auto number = static_cast<std::uint16_t>(entries_.size());
     if (numbersBuilt_) {
         numbers_.Add(number);
     }
@@ -113,11 +155,16 @@ void FileTable::Retire(std::uint16_t number) {
     if (numbersBuilt_) {
         numbers_.Remove(number);
     }
-    paths_[number - 1] = {};
+    entries_[number - 1] = kRetired;
 }
 
 std::vector<std::string> FileTable::Paths() const {
-    return std::vector<std::string>(paths_.begin(), paths_.end());
+    std::vector<std::string> paths;
+    paths.reserve(Count());
+    for (std::size_t n = 1; n <= Count(); ++n) {
+        paths.emplace_back(Path(static_cast<std::uint16_t>(n)));
+    }
+    return paths;
 }
 
 bool FileTable::Overlaps(std::uint64_t begin, std::uint64_t end) const {
@@ -128,9 +175,8 @@ void FileTable::KeepInMemory() {
     if (region_ == nullptr) {
         return;
     }
-    for (std::string_view& path : paths_) {
-        path = arena_.Copy(path);
-    }
+    memory_.assign(archived_.begin(), archived_.end());
+    archived_ = std::string_view(memory_.data(), memory_.size());
     region_.reset();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,16 @@ public:
     virtual std::unique_ptr<ItemList> ListItems(const ItemQuery& query) = 0;
     // Replaces files with the paths of ListItems(query), in its order.
     virtual void ListFiles(std::vector<std::string>& files, const ItemQuery& query) = 0;
+    // Calls visit with each path ListFiles gives, in its order; a path is valid during
+    // its call only. A database that can do it without copying the paths overrides this.
+    virtual void VisitFiles(const ItemQuery& query,
+                            const std::function<void(std::string_view path)>& visit) {
+        std::vector<std::string> files;
+        ListFiles(files, query);
+        for (const std::string& path : files) {
+            visit(path);
+        }
+    }
     // Scanning is provided by the installed Scanner (index/WordIndex.h); without one
     // these raise a MessageException.
     virtual void ScanFile(const std::string& path) = 0;

@@ -593,11 +593,14 @@ std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
 }
 
 void WordIndex::ListFiles(std::vector<std::string>& files, const ItemQuery& query) {
-    const std::vector<ItemRecord>& records = ListedRecords(query);
     files.clear();
-    files.reserve(records.size());
-    for (const ItemRecord& record : records) {
-        files.emplace_back(files_.Path(record.fileNumber));
+    VisitFiles(query, [&files](std::string_view path) { files.emplace_back(path); });
+}
+
+void WordIndex::VisitFiles(const ItemQuery& query,
+                           const std::function<void(std::string_view path)>& visit) {
+    for (const ItemRecord& record : ListedRecords(query)) {
+        visit(files_.Path(record.fileNumber));
     }
 }
 

@@ -143,11 +143,19 @@ ItemQuery FileQuery(std::string_view word, CategoryFlags mask) {
 std::vector<std::string> FileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
                                   std::string_view wildcards) {
     std::vector<std::string> files;
-    database.ListFiles(files, FileQuery(word, mask));
-    std::erase_if(files, [wildcards](const std::string& path) {
-        return !MatchesWildcardList(path, wildcards);
-    });
+    VisitFileList(database, word, mask, wildcards,
+                  [&files](std::string_view path) { files.emplace_back(path); });
     return files;
+}
+
+void VisitFileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
+                   std::string_view wildcards,
+                   const std::function<void(std::string_view path)>& visit) {
+    database.VisitFiles(FileQuery(word, mask), [&](std::string_view path) {
+        if (MatchesWildcardList(path, wildcards)) {
+            visit(path);
+        }
+    });
 }
 
 namespace {

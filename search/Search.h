@@ -50,6 +50,11 @@ ItemQuery FileQuery(std::string_view word, CategoryFlags mask);
 // item first), kept when wildcards selects the file's name. Not de-duplicated.
 std::vector<std::string> FileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
                                   std::string_view wildcards);
+// Calls visit with each path of FileList, in its order, without copying the paths; a
+// path is valid during its call only.
+void VisitFileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
+                   std::string_view wildcards,
+                   const std::function<void(std::string_view path)>& visit);
 
 struct Occurrence {
     Anything item;

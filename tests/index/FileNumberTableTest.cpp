@@ -14,7 +14,7 @@ namespace {
 TEST(FileNumberTable, FindsEveryRegisteredPathAndNothingElse) {
     std::deque<std::string> storage;  // where the names live, as a file table keeps them
     std::vector<std::string_view> names;
-    FileNumberTable table(names);
+    FileNumberTable table([&names](std::uint16_t number) { return names[number - 1]; });
     const auto add = [&](const std::string& path) {
         names.push_back(storage.emplace_back(path));
         table.Add(static_cast<std::uint16_t>(names.size()));
@@ -43,11 +43,11 @@ TEST(FileNumberTable, FindsEveryRegisteredPathAndNothingElse) {
                 ASSERT_EQ(table.Find(names[n - 1]), n) << names[n - 1];
             }
         }
-        table.Rebuild();
+        table.Rebuild(names.size());
     }
     // A damaged file table may hold a name twice: the later number is found.
     names = {"same.c", "other.c", "same.c"};
-    table.Rebuild();
+    table.Rebuild(names.size());
     EXPECT_EQ(table.Find("same.c"), 3);
     table.Clear();
     EXPECT_EQ(table.Find("other.c"), 0);
