@@ -45,6 +45,7 @@ struct ItemListEntry {
 };
 
 using ItemList = std::vector<ItemListEntry>;
+using ItemVisitor = std::function<void(std::string_view path, CategoryFlags flags)>;
 
 class WordDatabase {
 public:
@@ -59,14 +60,12 @@ public:
     virtual std::unique_ptr<ItemList> ListItems(const ItemQuery& query) = 0;
     // Replaces files with the paths of ListItems(query), in its order.
     virtual void ListFiles(std::vector<std::string>& files, const ItemQuery& query) = 0;
-    // Calls visit with each path ListFiles gives, in its order; a path is valid during
-    // its call only. A database that can do it without copying the paths overrides this.
-    virtual void VisitFiles(const ItemQuery& query,
-                            const std::function<void(std::string_view path)>& visit) {
-        std::vector<std::string> files;
-        ListFiles(files, query);
-        for (const std::string& path : files) {
-            visit(path);
+    // Calls visit with the path and the flags of each entry of ListItems(query), in its
+    // order; a path is valid during its call only. A database that can do it without
+    // making the list overrides this.
+    virtual void VisitItems(const ItemQuery& query, const ItemVisitor& visit) {
+        for (const ItemListEntry& entry : *ListItems(query)) {
+            visit(entry.path, entry.flags);
         }
     }
     // Scanning is provided by the installed Scanner (index/WordIndex.h); without one

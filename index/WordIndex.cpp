@@ -594,13 +594,12 @@ std::unique_ptr<ItemList> WordIndex::ListItems(const ItemQuery& query) {
 
 void WordIndex::ListFiles(std::vector<std::string>& files, const ItemQuery& query) {
     files.clear();
-    VisitFiles(query, [&files](std::string_view path) { files.emplace_back(path); });
+    VisitItems(query, [&files](std::string_view path, CategoryFlags) { files.emplace_back(path); });
 }
 
-void WordIndex::VisitFiles(const ItemQuery& query,
-                           const std::function<void(std::string_view path)>& visit) {
+void WordIndex::VisitItems(const ItemQuery& query, const ItemVisitor& visit) {
     for (const ItemRecord& record : ListedRecords(query)) {
-        visit(files_.Path(record.fileNumber));
+        visit(files_.Path(record.fileNumber), record.flags);
     }
 }
 

@@ -89,8 +89,7 @@ public:
                                           bool comments, bool level0Only) override;
     std::unique_ptr<ItemList> ListItems(const ItemQuery& query) override;
     void ListFiles(std::vector<std::string>& files, const ItemQuery& query) override;
-    void VisitFiles(const ItemQuery& query,
-                    const std::function<void(std::string_view path)>& visit) override;
+    void VisitItems(const ItemQuery& query, const ItemVisitor& visit) override;
     void ScanFile(const std::string& path) override;
     void ScanDirectories(const std::string& directories, const std::string& wildcards) override;
     std::unique_ptr<ItemList> ListCodeItemsOf(std::string_view word, bool level0Only) override;

@@ -4,13 +4,17 @@ namespace trovine {
 
 std::string DatabaseClassFileLocator::fileOfClass(std::string_view className) {
     constexpr CategoryFlags kDefinition = FlagClassName | FlagClassDefinition;
-    const std::unique_ptr<ItemList> items = database_.ListCodeItemsOf(className, false);
-    for (ItemListEntry& entry : *items) {
-        if ((entry.flags & kDefinition) == kDefinition) {
-            return std::move(entry.path);
+    ItemQuery code;  // as ListCodeItemsOf: code, top level and nested
+    code.word = std::string(className);
+    std::string found;
+    bool defined = false;
+    database_.VisitItems(code, [&](std::string_view path, CategoryFlags flags) {
+        if (!defined && (flags & kDefinition) == kDefinition) {
+            found = path;
+            defined = true;
         }
-    }
-    return {};
+    });
+    return found;
 }
 
 }  // namespace trovine

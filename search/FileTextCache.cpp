@@ -29,8 +29,9 @@ FileTextCache::Signature FileTextCache::SignatureOf(const std::string& path) {
             static_cast<long long>(status.st_mtim.tv_nsec)};
 }
 
-// A block of kBlockSize bytes aligned to a huge page; texts of up to kLargestCopied bytes
-// are copied into it one after the other.
+// A block of whole huge pages, aligned to one; texts of up to kLargestCopied bytes are
+// copied into a block of kBlockSize bytes one after the other, a larger text into a
+// block of its own.
 struct FileTextCache::Block {
     static constexpr std::size_t kBlockSize = 2 * kHugePage;
     static constexpr std::size_t kLargestCopied = kBlockSize / 8;
@@ -38,26 +39,33 @@ struct FileTextCache::Block {
     std::unique_ptr<char, decltype(&std::free)> bytes{nullptr, &std::free};
     std::size_t used = 0;
 
-    // A new block; raises std::bad_alloc when there is no memory for one.
-    static std::shared_ptr<Block> Make() {
+    // A new block with room for size bytes; raises std::bad_alloc when there is no
+    // memory for one.
+    static std::shared_ptr<Block> Make(std::size_t size = kBlockSize) {
+        const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
         auto block = std::make_shared<Block>();
-        block->bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, kBlockSize)));
+        block->bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, rounded)));
         if (!block->bytes) {
             throw std::bad_alloc();
         }
-        OfferHugePages(block->bytes.get(), kBlockSize);
+        OfferHugePages(block->bytes.get(), rounded);
         return block;
     }
 };
 
 SharedText FileTextCache::Store(std::string& text) {
     if (text.size() > Block::kLargestCopied) {
-        // A buffer too large to serve the next file is taken as it is (a copy would
-        // need as much again); another keeps its room for the next file.
-        auto owned = text.capacity() > ReleaseWhenLarge::kLargestKeptText
-                         ? std::make_shared<const std::string>(std::move(text))
-                         : std::make_shared<const std::string>(text);
-        return {owned, *owned};
+        if (text.capacity() > ReleaseWhenLarge::kLargestKeptText) {
+            // A buffer too large to serve the next file is taken as it is (a copy
+            // would need as much again).
+            auto owned = std::make_shared<const std::string>(std::move(text));
+            return {owned, *owned};
+        }
+        // Another keeps its room for the next file; the text is copied into huge
+        // pages of its own.
+        std::shared_ptr<Block> block = Block::Make(text.size());
+        std::memcpy(block->bytes.get(), text.data(), text.size());
+        return {block, std::string_view(block->bytes.get(), text.size())};
     }
     std::shared_ptr<Block> block;
     char* copy = nullptr;

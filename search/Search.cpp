@@ -151,7 +151,7 @@ std::vector<std::string> FileList(WordDatabase& database, std::string_view word,
 void VisitFileList(WordDatabase& database, std::string_view word, CategoryFlags mask,
                    std::string_view wildcards,
                    const std::function<void(std::string_view path)>& visit) {
-    database.VisitFiles(FileQuery(word, mask), [&](std::string_view path) {
+    database.VisitItems(FileQuery(word, mask), [&](std::string_view path, CategoryFlags) {
         if (MatchesWildcardList(path, wildcards)) {
             visit(path);
         }

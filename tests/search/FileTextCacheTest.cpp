@@ -31,8 +31,8 @@ std::string Filled(std::size_t size, int number) {
 // every text comes back whole and stays where it is while later ones are read.
 TEST(FileTextCacheTest, TextsOfManySizesStayWholeWhileMoreAreRead) {
     TempDir dir;
-    const std::vector<std::size_t> sizes = {0,       1,       100,       4096,
-                                            300'000, 600'000, 1'500'000, 3'000'000};
+    const std::vector<std::size_t> sizes = {0,       1,         100,       4096,     300'000,
+                                            600'000, 1'500'000, 3'000'000, 5'000'000};
     std::vector<std::string> contents;
     std::vector<SharedText> texts;
     for (int round = 0; round < 4; ++round) {
