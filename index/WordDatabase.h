@@ -45,6 +45,7 @@ struct ItemListEntry {
 };
 
 using ItemList = std::vector<ItemListEntry>;
+// What VisitItems calls for each entry of a listing.
 using ItemVisitor = std::function<void(std::string_view path, CategoryFlags flags)>;
 
 class WordDatabase {

@@ -473,6 +473,15 @@ INSTANTIATE_TEST_SUITE_P(
          "CA",
          "a.h",
          1},
+        // Listed newest first: the first file that defines the class, not one that
+        // only declares it.
+        {"FirstDefiningFileListed",
+         {{"old.h", "class CMyDoc {};\n"},
+          {"new.h", "\nclass CMyDoc : public CDocument\n{\n};\n"},
+          {"fwd.h", "class CMyDoc;\n"}},
+         "CMyDoc",
+         "new.h",
+         2},
         {"InAJavaFile", {{"A.java", "package p;\n\nclass A {\n}\n"}}, "A", "A.java", 3},
         {"OnlyDeclared", {{"doc.h", "class CMyDoc;\n"}}, "CMyDoc", "", 0},
         {"Unknown", {{"doc.h", "class CMyDoc {};\n"}}, "CView", "", 0},
