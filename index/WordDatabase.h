@@ -65,7 +65,8 @@ public:
     // order; a path is valid during its call only. A database that can do it without
     // making the list overrides this.
     virtual void VisitItems(const ItemQuery& query, const ItemVisitor& visit) {
-        for (const ItemListEntry& entry : *ListItems(query)) {
+        const std::unique_ptr<ItemList> items = ListItems(query);  // lives through the loop
+        for (const ItemListEntry& entry : *items) {
             visit(entry.path, entry.flags);
         }
     }
