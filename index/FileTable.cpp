@@ -21,7 +21,11 @@ void FileTable::Clear() {
 void FileTable::Load(ArchiveReader& in, std::shared_ptr<const RegionBytes> region,
                      std::uint64_t fileOffset) {
     Clear();
+    // The entries point into the region from the first one on, also when a damaged
+    // table stops the reading part way.
+    region_ = std::move(region);
     const std::string_view bytes = in.Rest();
+    archived_ = bytes;
     const auto offset = [&] { return bytes.size() - in.Remaining(); };
     const std::uint32_t count = in.Count();
     if (count > kMaxFiles) {
@@ -44,7 +48,6 @@ void FileTable::Load(ArchiveReader& in, std::shared_ptr<const RegionBytes> regio
     in.Pass(4 * std::size_t{count});
     timesArchived_ = true;
     archived_ = bytes.substr(0, offset());
-    region_ = std::move(region);
     fileBegin_ = fileOffset;
     fileEnd_ = fileOffset + archived_.size();
     numbersBuilt_ = false;
