@@ -102,10 +102,6 @@ private:
     std::string path_;
 };
 
-// The string archived at the start of bytes, which a reader has read before: its
-// length form is sound and its bytes are there.
-std::string_view ReadArchivedString(std::string_view bytes);
-
 // The readers are inline: a lookup reads the word table record by record.
 inline const unsigned char* ArchiveReader::Take(std::size_t size) {
     if (size > Remaining()) {
@@ -143,22 +139,6 @@ inline std::string_view ArchiveReader::String() {
     }
     const unsigned char* start = Take(length);
     return std::string_view(reinterpret_cast<const char*>(start), length);
-}
-
-inline std::string_view ReadArchivedString(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t length = p[0];
-    std::size_t header = 1;
-    if (length == 0xFF) {
-        length = std::size_t{p[1]} | std::size_t{p[2]} << 8;
-        header = 3;
-        if (length == 0xFFFF) {
-            length = std::size_t{p[3]} | std::size_t{p[4]} << 8 | std::size_t{p[5]} << 16 |
-                     std::size_t{p[6]} << 24;
-            header = 7;
-        }
-    }
-    return bytes.substr(header, length);
 }
 
 }  // namespace trovine

@@ -84,7 +84,8 @@ std::string_view FileTable::Path(std::uint16_t number) const {
     if ((entry & kAddedBit) != 0) {
         return added_[entry & ~kAddedBit];
     }
-    return ReadArchivedString(archived_.substr(entry));
+    ArchiveReader in(archived_.substr(entry), {});  // Load read it once: it is sound
+    return in.String();
 }
 
 std::uint32_t FileTable::Time(std::uint16_t number) const {

@@ -38,7 +38,6 @@ TEST(Archive, WritesEveryLengthAndCountForm) {
         ArchiveReader in(bytes, "f");
         EXPECT_EQ(in.String(), text);
         EXPECT_EQ(in.Remaining(), 0u);
-        EXPECT_EQ(ReadArchivedString(bytes + "tail"), text) << c.length;
     }
     EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Count(0xFFFE); }), Bytes().U16(0xFFFE).str());
     EXPECT_EQ(Archived([](ArchiveWriter& out) { out.Count(0xFFFF); }),
