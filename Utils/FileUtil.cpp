@@ -1,12 +1,12 @@
 #include "Utils/FileUtil.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Utils/ErrorReport.h"
 #include "Utils/HugePages.h"
@@ -22,7 +22,9 @@ bool StatPath(std::string_view path, struct stat& status) {
     return ::stat(std::string(path).c_str(), &status) == 0;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerAscii(std::string_view text) {
     std::string lowered(text);
@@ -37,11 +39,24 @@ bool OpenForReading(File& file, const std::string& path) {
     return file.Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
 }
 
-// The size of the open file when it is a regular file.
-std::optional<std::uint64_t> RegularFileSize(const File& file) {
+FileSignature SignatureFrom(const struct stat& status) {
+    return {true,
+            static_cast<unsigned long long>(status.st_dev),
+            static_cast<unsigned long long>(status.st_ino),
+            static_cast<long long>(status.st_size),
+            static_cast<long long>(status.st_mtim.tv_sec),
+            static_cast<long long>(status.st_mtim.tv_nsec)};
+}
+
+// The size of an open regular file; none for anything else. signature, when given,
+// receives the file's signature.
+std::optional<std::uint64_t> RegularFileSize(const File& file, FileSignature* signature = nullptr) {
     struct stat status {};
     if (::fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
+    }
+    if (signature != nullptr) {
+        *signature = SignatureFrom(status);
     }
     return static_cast<std::uint64_t>(status.st_size);
 }
@@ -67,9 +82,13 @@ void ConvertLineEnds(std::string& text) {
 
 }  // namespace
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
-bool EndsWithSeparator(std::string_view path) { return !path.empty() && IsSeparator(path.back()); }
+bool EndsWithSeparator(std::string_view path) {
+    return !path.empty() && IsSeparator(path.back());
+}
 
 std::string WithTrailingSlash(std::string_view path) {
     std::string result(path);
@@ -95,7 +114,8 @@ bool IsValidPathText(std::string_view text) {
     return text.find_first_of("\n\r\t*?<>|") == std::string_view::npos;
 }
 
-std::string MakeFileName(std::string_view folder, std::string_view name, std::string_view extension) {
+std::string MakeFileName(std::string_view folder, std::string_view name,
+                         std::string_view extension) {
     std::string result = WithTrailingSlash(folder);
     result.append(name);
     result += '.';
@@ -131,7 +151,9 @@ bool IsDirectory(std::string_view path) {
     return StatPath(stripped, status) && S_ISDIR(status.st_mode);
 }
 
-bool FileExists(std::string_view path) { return ::access(std::string(path).c_str(), F_OK) == 0; }
+bool FileExists(std::string_view path) {
+    return ::access(std::string(path).c_str(), F_OK) == 0;
+}
 
 std::uint32_t FileModificationTime(std::string_view path) {
     struct stat status {};
@@ -176,7 +198,8 @@ std::string ParentDirectory(std::string_view path) {
 
 std::string DirectoryPartChecked(std::string_view path) {
     const std::size_t cut = path.find_last_of("\\/:");
-    const std::string directory(cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1));
+    const std::string directory(cut == std::string_view::npos ? std::string_view()
+                                                              : path.substr(0, cut + 1));
     if (!IsValidPathText(directory)) {
         RaiseMessage(FormatText("'%s' is not a valid directory path.\n", directory.c_str()));
     }
@@ -191,7 +214,8 @@ void CreateDirectories(std::string_view path) {
         }
         directory[i] = '\0';
         const char* prefix = directory.c_str();
-        if (*prefix != '\0' && !IsDirectory(prefix) && ::mkdir(prefix, 0777) != 0 && errno != EEXIST) {
+        if (*prefix != '\0' && !IsDirectory(prefix) && ::mkdir(prefix, 0777) != 0 &&
+            errno != EEXIST) {
             RaiseMessage(FormatText("Cannot create directory '%s'\n", prefix));
         }
         directory[i] = '/';
@@ -206,7 +230,9 @@ std::string NormalizePath(std::string_view path) {
     return result;
 }
 
-bool SamePath(std::string_view a, std::string_view b) { return NormalizePath(a) == NormalizePath(b); }
+bool SamePath(std::string_view a, std::string_view b) {
+    return NormalizePath(a) == NormalizePath(b);
+}
 
 std::string ToForwardSlashes(std::string_view path) {
     std::string result(path);
@@ -228,7 +254,9 @@ bool IsCppFile(std::string_view path) {
     return false;
 }
 
-bool IsJavaFile(std::string_view path) { return LowerAscii(FileExtension(path)) == ".java"; }
+bool IsJavaFile(std::string_view path) {
+    return LowerAscii(FileExtension(path)) == ".java";
+}
 
 bool LooksLikeText(std::string_view head, std::size_t length) {
     head = head.substr(0, std::min(length, kTextProbeLength));
@@ -281,13 +309,22 @@ void SizeForReading(std::string& out, std::size_t size) {
 
 }  // namespace
 
-bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds) {
+FileSignature SignatureOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return SignatureFrom(status);
+}
+
+bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds,
+                   FileSignature* signature) {
     File file;
     if (!OpenForReading(file, path)) {
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);
         return false;
     }
-    const std::optional<std::uint64_t> size = RegularFileSize(file);
+    const std::optional<std::uint64_t> size = RegularFileSize(file, signature);
     if (!size) {
         // Folders, pipes and devices are not files that can be read whole.
         ReportFileError(kThisFile, __LINE__, path, FileErrorKind::kOpen);

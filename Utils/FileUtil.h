@@ -28,7 +28,8 @@ void StripTrailingSlash(std::string& path);
 bool IsValidPathText(std::string_view text);
 
 // WithTrailingSlash(folder) + name + "." + extension.
-std::string MakeFileName(std::string_view folder, std::string_view name, std::string_view extension);
+std::string MakeFileName(std::string_view folder, std::string_view name,
+                         std::string_view extension);
 
 // The master file of the database in databaseFolder: the folder path without its final
 // separator, plus ".trv".
@@ -70,15 +71,36 @@ bool LooksLikeText(std::string_view path);
 bool LooksLikeText(std::string_view head, std::size_t length);
 
 // Opens path with open(2) flags; raises "Cannot open file '%s'\n\n%s" on failure.
-void OpenOrRaise(File& file, const std::string& path, int flags, File::Lock lock = File::Lock::kNone);
+void OpenOrRaise(File& file, const std::string& path, int flags,
+                 File::Lock lock = File::Lock::kNone);
 // Raises "Cannot open file '%s'".
 [[noreturn]] void RaiseCannotOpen(std::string_view path);
+
+// What a file's status says of it: which file it is, its size and when it last changed.
+// Equal signatures mean an unchanged file; exists is false for a path without status.
+struct FileSignature {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedSeconds = 0;
+    long long modifiedNanoseconds = 0;
+
+    bool operator==(const FileSignature&) const = default;
+};
+
+// The signature of the file at path now.
+FileSignature SignatureOf(const std::string& path);
 
 // Reads the whole file into out. With convertLineEnds and a text file, a text with only
 // "\n" (or only "\r") line ends gets "\r\n" ones. Special files (pipes, devices,
 // directories) are refused without blocking. Failures append a report to the pending
-// error text and return false; out is then unchanged or partly filled.
-bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds);
+// error text and return false; out is then unchanged or partly filled. signature, when
+// given, receives the signature of the file opened, taken before its bytes are read
+// (so a file that changes while it is read looks changed the next time); it is left as
+// it was when the file cannot be opened as a regular file.
+bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds,
+                   FileSignature* signature = nullptr);
 
 // The running program's path (/proc/self/exe); there are no short names here.
 std::string ModuleShortPath();

@@ -93,8 +93,8 @@ std::string& ThreadTextBuffer() {
     return buffer;
 }
 
-bool ReadSourceText(std::string& out, const std::string& path) {
-    if (!ReadWholeFile(out, path, false)) {
+bool ReadSourceText(std::string& out, const std::string& path, FileSignature* signature) {
+    if (!ReadWholeFile(out, path, false, signature)) {
         return false;
     }
     ToSourceText(out);

@@ -12,13 +12,16 @@
 #include <cstddef>
 #include <string>
 
+#include "Utils/FileUtil.h"
+
 namespace trovine {
 
 // Turns the bytes of a whole file into its source text, in place.
 void ToSourceText(std::string& text);
 
-// ReadWholeFile without line-end conversion, then ToSourceText. Failures as ReadWholeFile.
-bool ReadSourceText(std::string& out, const std::string& path);
+// ReadWholeFile without line-end conversion, then ToSourceText. Failures and signature as
+// ReadWholeFile.
+bool ReadSourceText(std::string& out, const std::string& path, FileSignature* signature = nullptr);
 
 // The calling thread's text buffer, for readers that are done with a file's text before
 // they read the next one: it serves file after file, so that reading a file touches

@@ -331,32 +331,41 @@ public:
     // a global's lookup passes many files, and fresh memory for each costs more than
     // reading it again.
     std::shared_ptr<const Declarations> Of(const std::string& path, std::string_view name) {
-        const FileTextCache::Signature signature = FileTextCache::SignatureOf(path);
-        {
-            const std::lock_guard lock(mutex_);
-            const auto found = entries_.find(path);
-            if (found != entries_.end() && found->second.signature == signature) {
-                return found->second.declarations;
-            }
+        if (std::shared_ptr<const Declarations> known = Current(path)) {
+            return known;
         }
         std::string& buffer = ThreadTextBuffer();
         const ReleaseWhenLarge release(buffer);
-        const FileTextCache::Glance glance =
-            FileTextCache::Instance().GlanceAt(path, signature, buffer);
+        const FileTextCache::Glance glance = FileTextCache::Instance().GlanceAt(path, buffer);
         std::shared_ptr<const Declarations> declarations;
         if (MayDeclare(glance.text, name)) {
             declarations = std::make_shared<const Declarations>(TopLevelDeclarations(glance.text));
             const std::lock_guard lock(mutex_);
-            entries_[path] = Entry{signature, declarations};
+            entries_[path] = Entry{glance.signature, declarations};
         }
         return declarations;
     }
 
 private:
     struct Entry {
-        FileTextCache::Signature signature;
+        FileSignature signature;
         std::shared_ptr<const Declarations> declarations;
     };
+
+    // The declarations found in the file at path while it is unchanged; null when there
+    // are none. A path never analysed costs no status call.
+    std::shared_ptr<const Declarations> Current(const std::string& path) {
+        Entry known;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = entries_.find(path);
+            if (found == entries_.end()) {
+                return nullptr;
+            }
+            known = found->second;
+        }
+        return SignatureOf(path) == known.signature ? known.declarations : nullptr;
+    }
     std::mutex mutex_;  // guards entries_; declarations are found outside it
     std::unordered_map<std::string, Entry> entries_;
 };

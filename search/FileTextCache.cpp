@@ -1,7 +1,5 @@
 #include "search/FileTextCache.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,19 +12,6 @@ namespace trovine {
 FileTextCache& FileTextCache::Instance() {
     static FileTextCache cache;
     return cache;
-}
-
-FileTextCache::Signature FileTextCache::SignatureOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return {};
-    }
-    return {true,
-            static_cast<unsigned long long>(status.st_dev),
-            static_cast<unsigned long long>(status.st_ino),
-            static_cast<long long>(status.st_size),
-            static_cast<long long>(status.st_mtim.tv_sec),
-            static_cast<long long>(status.st_mtim.tv_nsec)};
 }
 
 // A block of whole huge pages, aligned to one; texts of up to kLargestCopied bytes are
@@ -82,16 +67,31 @@ SharedText FileTextCache::Store(std::string& text) {
     return {std::move(block), std::string_view(copy, text.size())};
 }
 
-SharedText FileTextCache::Current(const std::string& path, const Signature& signature) {
-    const std::lock_guard lock(mutex_);
-    const auto found = entries_.find(path);
-    if (found != entries_.end() && found->second.signature == signature) {
-        return found->second.text;
+SharedText FileTextCache::Current(const std::string& path, FileSignature& signature) {
+    SharedText text;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(path);
+        if (found == entries_.end()) {
+            return {};
+        }
+        signature = found->second.signature;
+        text = found->second.text;
     }
-    return {};
+    return SignatureOf(path) == signature ? text : SharedText();
 }
 
-SharedText FileTextCache::Keep(const std::string& path, const Signature& signature,
+bool FileTextCache::Read(const std::string& path, std::string& buffer, FileSignature& signature) {
+    ++reads_;
+    if (ReadSourceText(buffer, path, &signature)) {
+        return true;
+    }
+    buffer.clear();  // a failed read may leave a part behind
+    signature = SignatureOf(path);
+    return false;
+}
+
+SharedText FileTextCache::Keep(const std::string& path, const FileSignature& signature,
                                SharedText text) {
     const std::lock_guard lock(mutex_);
     Entry& entry = entries_[path];
@@ -101,31 +101,26 @@ SharedText FileTextCache::Keep(const std::string& path, const Signature& signatu
 }
 
 SharedText FileTextCache::Text(const std::string& path) {
-    const Signature signature = SignatureOf(path);
+    FileSignature signature;
     if (SharedText cached = Current(path, signature)) {
         return cached;
     }
     std::string& buffer = ThreadTextBuffer();
     const ReleaseWhenLarge release(buffer);
-    ++reads_;
-    if (!ReadSourceText(buffer, path)) {
-        buffer.clear();  // a failed read may leave a part behind
-    }
+    Read(path, buffer, signature);
     return Keep(path, signature, Store(buffer));
 }
 
-FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, const Signature& signature,
-                                              std::string& buffer) {
+FileTextCache::Glance FileTextCache::GlanceAt(const std::string& path, std::string& buffer) {
+    FileSignature signature;
     if (SharedText cached = Current(path, signature)) {
-        return {cached, cached.view()};
+        return {cached, cached.view(), signature};
     }
-    ++reads_;
-    if (!ReadSourceText(buffer, path)) {
-        buffer.clear();
+    if (!Read(path, buffer, signature)) {
         const SharedText empty = Keep(path, signature, Store(buffer));
-        return {empty, empty.view()};
+        return {empty, empty.view(), signature};
     }
-    return {{}, buffer};
+    return {{}, buffer, signature};
 }
 
 }  // namespace trovine

@@ -1,8 +1,10 @@
 // FileTextCache: the process-wide store of whole file texts that the call finder reads.
 // A file is read on first use as its source text (ReadSourceText: no line-end
-// conversion, UTF-16 converted to UTF-8) and kept for the rest of the process. When asked again,
-// the cache checks the file's status and reads it anew only when its size, modification time or
-// identity changed, so an edited file is analysed in its new form by the next request.
+// conversion, UTF-16 converted to UTF-8) and kept for the rest of the process, with the
+// status of the file it was read from. When asked again, the cache checks the file's status
+// and reads it anew only when its size, modification time or identity changed, so an
+// edited file is analysed in its new form by the next request. A file never read costs
+// no status call of its own: the status comes with the read.
 //
 // A file that cannot be read (missing, unreadable, a directory or device) is reported
 // once through the pending error text (Utils/ErrorReport.h) and gives the empty text
@@ -23,6 +25,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+#include "Utils/FileUtil.h"
 
 namespace trovine {
 
@@ -51,21 +55,6 @@ public:
     // The one cache of the process.
     static FileTextCache& Instance();
 
-    // What the file's status said when it was last read; equal signatures mean the
-    // cached text is still current.
-    struct Signature {
-        bool exists = false;
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
-        long long size = 0;
-        long long modifiedSeconds = 0;
-        long long modifiedNanoseconds = 0;
-
-        bool operator==(const Signature&) const = default;
-    };
-    // The signature of the file at path now (exists false when it has no status).
-    static Signature SignatureOf(const std::string& path);
-
     // The whole text of the file at path (an exact string: no normalisation).
     SharedText Text(const std::string& path);
 
@@ -76,24 +65,28 @@ public:
     struct Glance {
         SharedText kept;  // the cached text, or none
         std::string_view text;
+        FileSignature signature;  // of the file the text was read from
     };
-    // signature: SignatureOf(path), taken by the caller.
-    Glance GlanceAt(const std::string& path, const Signature& signature, std::string& buffer);
+    Glance GlanceAt(const std::string& path, std::string& buffer);
 
     // Number of file reads so far, failed ones included (for tests and benchmarks).
     std::size_t ReadCount() const { return reads_.load(); }
 
 private:
     struct Entry {
-        Signature signature;
+        FileSignature signature;
         SharedText text;
     };
     // A block texts are copied into, and how much of it is taken.
     struct Block;
 
-    // The cached text of path when its signature is still signature, else none.
-    SharedText Current(const std::string& path, const Signature& signature);
-    SharedText Keep(const std::string& path, const Signature& signature, SharedText text);
+    // The cached text of path when the file's signature is still the one it was read
+    // with (given in signature), else none. A path never read costs no status call.
+    SharedText Current(const std::string& path, FileSignature& signature);
+    // Reads the file at path into buffer, giving its signature; a failed read is
+    // reported, leaves buffer empty and gives the signature the path has now.
+    bool Read(const std::string& path, std::string& buffer, FileSignature& signature);
+    SharedText Keep(const std::string& path, const FileSignature& signature, SharedText text);
     // A lasting text of the bytes in text: copied into a block, or for a large text, into
     // a string of its own; text is taken over (and left empty) when it is larger than a
     // thread's text buffer keeps.

@@ -83,7 +83,7 @@ TEST(TempDirectory, TakesTmpdirThenTempThenTmpThenFallback) {
 }
 
 class FileUtilTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { TakePendingErrors(); }
     void TearDown() override { TakePendingErrors(); }
     TempDir dir_;
@@ -236,6 +236,30 @@ TEST_F(FileUtilTest, ReadWholeFileReportsWhatCannotBeRead) {
             0u)
             << report;
     }
+}
+
+// The signature a read gives is that of the file read: the one the path shows then, and
+// another one once the path names a new file. Nothing is given for what cannot be read.
+TEST_F(FileUtilTest, ReadWholeFileGivesTheSignatureOfTheFileRead) {
+    const std::string path = dir_.Write("f", "first");
+    std::string out;
+    FileSignature first;
+    ASSERT_TRUE(ReadWholeFile(out, path, false, &first));
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first, SignatureOf(path));
+    EXPECT_EQ(first.size, 5);
+
+    const std::string replacement = dir_.Write("g", "second!");
+    ASSERT_EQ(::rename(replacement.c_str(), path.c_str()), 0);
+    FileSignature second;
+    ASSERT_TRUE(ReadWholeFile(out, path, false, &second));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, SignatureOf(path));
+
+    FileSignature untouched = first;
+    EXPECT_FALSE(ReadWholeFile(out, dir_ / "missing", false, &untouched));
+    EXPECT_EQ(untouched, first);
+    EXPECT_FALSE(SignatureOf(dir_ / "missing").exists);
 }
 
 TEST_F(FileUtilTest, ReadWholeFileReportsAnUnreadableFile) {
