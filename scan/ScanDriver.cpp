@@ -1,10 +1,8 @@
 #include "scan/ScanDriver.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "Utils/Interrupt.h"
 #include "Utils/Log.h"
 #include "Utils/Message.h"
+#include "Utils/ResultSlot.h"
 #include "Utils/SourceText.h"
 #include "Utils/TitleProgress.h"
 #include "index/WordHash.h"
@@ -263,7 +262,7 @@ private:
         std::string path;
         std::uint16_t number = 0;
         std::uint32_t time = 0;
-        std::future<FileScan> scan;  // not valid when failure is set
+        std::shared_ptr<ResultSlot<FileScan>> scan;  // null when failure is set
         std::string failure;
     };
 
@@ -306,14 +305,12 @@ private:
     }
 
     void Start(PendingFile& file) {
-        auto task = std::make_shared<std::packaged_task<FileScan()>>(
-            [path = file.path, &factory = driver_.factory_] { return ScanText(path, factory); });
-        file.scan = task->get_future();
+        file.scan = std::make_shared<ResultSlot<FileScan>>();
         if (!pool_) {
-            (*task)();
+            file.scan->Fill([&] { return ScanText(file.path, driver_.factory_); });
             return;
         }
-        batch_.push_back(std::move(task));
+        batch_.push_back({file.path, file.scan});
         if (batch_.size() == kFilesPerTask) {
             SubmitBatch();
         }
@@ -325,9 +322,9 @@ private:
         if (batch_.empty()) {
             return;
         }
-        pool_->Submit([batch = std::move(batch_)] {
-            for (const auto& task : batch) {
-                (*task)();
+        pool_->Submit([batch = std::move(batch_), &factory = driver_.factory_] {
+            for (const auto& [path, scan] : batch) {
+                scan->Fill([&] { return ScanText(path, factory); });
             }
         });
         batch_.clear();
@@ -341,8 +338,7 @@ private:
     }
 
     static bool IsFinished(const PendingFile& file) {
-        return !file.failure.empty() ||
-               file.scan.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return !file.failure.empty() || file.scan->Filled();
     }
 
     void EnterUntil(std::size_t stillPending) {
@@ -365,7 +361,7 @@ private:
         if (!IsFinished(file)) {
             SubmitBatch();  // the file may still wait in the batch
         }
-        FileScan scan = file.scan.get();
+        FileScan scan = file.scan->Take();
         if (scan.read) {
             ++driver_.counts_.scanned;
             if (!index_.HasRoomForItems(scan.words.size())) {
@@ -411,7 +407,8 @@ private:
     Census& census_;
     std::size_t window_;
     std::deque<PendingFile> pending_;
-    std::vector<std::shared_ptr<std::packaged_task<FileScan()>>> batch_;  // not submitted yet
+    // The files not submitted yet, with the slots of their scans.
+    std::vector<std::pair<std::string, std::shared_ptr<ResultSlot<FileScan>>>> batch_;
     std::vector<std::string> failures_;
     std::optional<WorkerPool> pool_;  // last, so it stops before the files it works on go
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <future>
 #include <latch>
 #include <mutex>
 #include <system_error>
@@ -13,6 +12,7 @@
 
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
+#include "Utils/ResultSlot.h"
 #include "Utils/SourceText.h"
 #include "Utils/TextUtil.h"
 #include "analysis/StatementStream.h"
@@ -485,19 +485,21 @@ public:
         for (; started_ < files_.size() && started_ <= i + kAhead; ++started_) {
             start(files_[started_]);
         }
-        FileCalls found = walks_.front().get();
+        FileCalls found = walks_.front()->Take();
         walks_.pop_front();
         return found;
     }
 
 private:
     void start(const std::string& path) {
-        auto result = std::make_shared<std::promise<FileCalls>>();
-        walks_.push_back(result->get_future());
+        auto result = std::make_shared<ResultSlot<FileCalls>>();
+        walks_.push_back(result);
         auto work = [result, path, word = word_] {
-            FileCalls found = WalkCalls(FileTextCache::Instance().Text(path), word);
-            found.reports = TakePendingErrors();
-            result->set_value(std::move(found));
+            result->Fill([&] {
+                FileCalls found = WalkCalls(FileTextCache::Instance().Text(path), word);
+                found.reports = TakePendingErrors();
+                return found;
+            });
         };
         try {
             workers_.Submit(work);
@@ -510,7 +512,7 @@ private:
     const std::vector<std::string>& files_;
     std::string word_;
     std::size_t started_ = 0;
-    std::deque<std::future<FileCalls>> walks_;
+    std::deque<std::shared_ptr<ResultSlot<FileCalls>>> walks_;
 };
 
 Anything& CallFinder::findCalls(Anything& results, std::string_view word) {

@@ -41,7 +41,6 @@
 #pragma once
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>

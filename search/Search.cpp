@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <numeric>
 #include <thread>
 
 #include "Utils/ErrorReport.h"
 #include "Utils/Message.h"
+#include "Utils/ResultSlot.h"
 #include "Utils/SourceText.h"
 #include "Utils/TextUtil.h"
 #include "analysis/EndContextWords.h"
@@ -259,12 +258,7 @@ void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view
     }
     // The handlers read this list on first use; read it here, before any worker runs.
     IsEndContextWord("");
-    std::vector<std::promise<FileItems>> results(files.size());
-    std::vector<std::future<FileItems>> futures;
-    futures.reserve(files.size());
-    for (std::promise<FileItems>& result : results) {
-        futures.push_back(result.get_future());
-    }
+    std::vector<ResultSlot<FileItems>> results(files.size());
     std::atomic<std::size_t> next{0};
     // Reads and sorts the next file not taken yet; false when every file is taken.
     const auto workOnNext = [&] {
@@ -272,7 +266,7 @@ void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view
         if (n >= files.size()) {
             return false;
         }
-        results[n].set_value(SortedFileItems(files[n], word, mask, handlers));
+        results[n].Fill([&] { return SortedFileItems(files[n], word, mask, handlers); });
         return true;
     };
     // The calling thread is one of the threads: while the file due next is not ready, it
@@ -285,10 +279,9 @@ void CollectItemsOfFiles(const std::vector<std::string>& files, std::string_view
         });
     }
     for (std::size_t n = 0; n < files.size(); ++n) {
-        while (futures[n].wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-               workOnNext()) {
+        while (!results[n].Filled() && workOnNext()) {
         }
-        FileItems result = futures[n].get();
+        FileItems result = results[n].Take();
         deliver(files[n], result);
     }
 }

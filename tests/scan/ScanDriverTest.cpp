@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,21 @@ TEST(ScanDriver, FailuresAreLoggedOneErrorEachAndTheScanGoesOn) {
         for (const std::string& word : c.notIndexed) {
             EXPECT_TRUE(FilesOf(*index, word).empty()) << word;
         }
+    }
+}
+
+// What a scan raises beyond a file's own failures (no memory, say) reaches the caller of
+// the scan, from a worker thread as from the walking thread, and nothing waits for it.
+TEST(ScanDriver, AnUnexpectedFailureOfAFileReachesTheCaller) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        Tree tree(Files{{"a.cpp", "alpha"}, {"b.cpp", "beta"}, {"c.cpp", "gamma"}});
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        ScanDriver driver(
+            WithActionOn(tree.Path("b.cpp"), [] { throw std::runtime_error("out of luck"); }),
+            workers);
+        EXPECT_THROW(driver.ScanDirectories(*index, tree.Root(), "*.cpp"), std::runtime_error);
     }
 }
 
