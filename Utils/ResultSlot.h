@@ -34,10 +34,13 @@ public:
 
     bool Filled() const { return filled_.load(std::memory_order_acquire); }
 
+    // Waits until the slot is filled.
+    void Wait() const { filled_.wait(false, std::memory_order_acquire); }
+
     // Waits until the slot is filled and takes the value, or raises what making it
     // raised. Call it once.
     T Take() {
-        filled_.wait(false, std::memory_order_acquire);
+        Wait();
         if (failure_) {
             std::rethrow_exception(failure_);
         }

@@ -179,6 +179,8 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
 // flight only behind a slow one: then the other workers go on with the files after it.
 constexpr std::size_t kFilesInFlightPerWorker = 512;
 constexpr std::size_t kFilesPerTask = 4;
+// How many files behind the front of the walk's files a wait for a scan waits for.
+constexpr std::size_t kWaitedAhead = 32;
 // How many words ahead entering a file's words asks for their place in the word table.
 constexpr std::size_t kPrefetchDistance = 8;
 
@@ -343,7 +345,25 @@ private:
 
     void EnterUntil(std::size_t stillPending) {
         while (pending_.size() > stillPending) {
+            if (!IsFinished(pending_.front())) {
+                AwaitSeveral();
+            }
             EnterFront();
+        }
+    }
+
+    // Waits until the scan of the file kWaitedAhead places behind the front is over (or
+    // of the last one), so that the files before it, taken in order by the workers, are
+    // mostly over too and are entered without waiting: a wait for every file costs a
+    // wake-up of this thread for every file.
+    void AwaitSeveral() {
+        SubmitBatch();  // the files may still wait in the batch
+        const std::size_t last = std::min(kWaitedAhead, pending_.size() - 1);
+        for (std::size_t i = last + 1; i-- > 0;) {
+            if (pending_[i].scan) {
+                pending_[i].scan->Wait();
+                return;
+            }
         }
     }
 
@@ -357,9 +377,6 @@ private:
         if (!file.failure.empty()) {
             Fail(file.failure);
             return;
-        }
-        if (!IsFinished(file)) {
-            SubmitBatch();  // the file may still wait in the batch
         }
         FileScan scan = file.scan->Take();
         if (scan.read) {
