@@ -102,6 +102,7 @@ void LockedStorageFile::Write(std::uint64_t offset, const void* buffer, std::siz
     if (!file_.WriteAt(offset, buffer, size)) {
         RaiseFileError(kWriteErrorText, path_, errno);
     }
+    writeback_.Wrote(file_, size);
 }
 
 std::uint64_t LockedStorageFile::Length() {

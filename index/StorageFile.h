@@ -2,8 +2,9 @@
 // positioned reads and writes that either complete or raise a MessageException. It is
 // the seam through which tests put a file that fails on command under a database.
 // LockedStorageFile is the real one: a platform File held with an exclusive lock,
-// owned by the StorageFile; it maps regions read-only instead of copying them, and
-// copies within the file without passing the bytes through memory. A
+// owned by the StorageFile; it maps regions read-only instead of copying them, copies
+// within the file without passing the bytes through memory, and has what it writes go
+// to the disk as it goes (WritebackPacer), so that Sync waits for little. A
 // StorageFileWrapper receives the real file when a database opens and may return it
 // wrapped (or as it is).
 #pragma once
@@ -78,6 +79,7 @@ private:
 
     File file_;
     std::string path_;
+    WritebackPacer writeback_;
 };
 
 using StorageFileWrapper =

@@ -71,6 +71,7 @@ void WordListWriter::Finish() {
         RaiseFileError(kWriteErrorText, path_, errno);
     }
     offset_ += buffer_.size();
+    writeback_.Wrote(file_, buffer_.size());
     buffer_.clear();
 }
 

@@ -22,7 +22,7 @@ namespace trovine {
 
 // Rewrites the word list file from words given in word order. Opening creates the
 // file anew (raising "Cannot open file '%s'\n\n%s"); Add and Finish raise a write
-// error.
+// error. What is written goes to the disk as it goes (WritebackPacer).
 class WordListWriter {
 public:
     explicit WordListWriter(const std::string& path);
@@ -37,6 +37,7 @@ private:
     File file_;
     std::string buffer_;
     std::uint64_t offset_ = 0;
+    WritebackPacer writeback_;
 };
 
 // Splits a word list line at its first tab into the word and its flags (read with the

@@ -127,6 +127,14 @@ bool File::WriteAt(std::uint64_t offset, const void* buffer, std::size_t size) c
     return true;
 }
 
+void WritebackPacer::Wrote(const File& file, std::size_t size) {
+    pending_ += size;
+    if (pending_ >= kStep) {
+        ::sync_file_range(file.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        pending_ = 0;
+    }
+}
+
 std::int64_t File::Length() const {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {

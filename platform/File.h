@@ -44,6 +44,20 @@ private:
     int fd_ = -1;
 };
 
+// Starts writing a file's changed pages to the disk each time another MiB was written
+// to it, without waiting for the disk (sync_file_range): the disk then works while the
+// writer goes on, and a final flush (fdatasync) waits for the last part only. The flush
+// still decides what is on the disk; a failure here is left for it to report.
+class WritebackPacer {
+public:
+    // Notes size more bytes written to file.
+    void Wrote(const File& file, std::size_t size);
+
+private:
+    static constexpr std::size_t kStep = std::size_t{1} << 20;
+    std::size_t pending_ = 0;  // bytes written since the last writeback started
+};
+
 // True when errno describes a file held by someone else (the flock refusal).
 bool IsSharingViolation(int error);
 
