@@ -117,20 +117,22 @@ SlotPosition Locate(std::size_t index, std::size_t first) {
 
 Anything& SlotVector::operator[](int index) {
     const SlotPosition at = Locate(static_cast<std::size_t>(index), kFirstChunk);
-    return chunks_[at.chunk][at.offset];
+    return at.chunk == 0 ? first_[at.offset] : chunks_[at.chunk - 1][at.offset];
 }
 
 const Anything& SlotVector::operator[](int index) const {
     const SlotPosition at = Locate(static_cast<std::size_t>(index), kFirstChunk);
-    return chunks_[at.chunk][at.offset];
+    return at.chunk == 0 ? first_[at.offset] : chunks_[at.chunk - 1][at.offset];
 }
 
 void SlotVector::growTo(int count) {
-    std::size_t capacity = kFirstChunk * ((std::size_t{1} << chunks_.size()) - 1);
+    std::size_t chunks = chunks_.size() + 1;
+    std::size_t capacity = kFirstChunk * ((std::size_t{1} << chunks) - 1);
     while (capacity < static_cast<std::size_t>(count)) {
-        const std::size_t length = kFirstChunk << chunks_.size();
+        const std::size_t length = kFirstChunk << chunks;
         chunks_.push_back(std::make_unique<Anything[]>(length));
         capacity += length;
+        ++chunks;
     }
     size_ = count;
 }

@@ -4,6 +4,7 @@
 // through ReleaseBody when its count drops to 0. Only anything/ uses these directly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 namespace trovine {
 
 class AnythingImpl {
-  public:
+public:
     AnythingImpl() = default;
     AnythingImpl(const AnythingImpl&) = delete;
     AnythingImpl& operator=(const AnythingImpl&) = delete;
@@ -43,7 +44,7 @@ class AnythingImpl {
     // any depth takes constant stack.
     friend void ReleaseBody(AnythingImpl* body);
 
-  private:
+private:
     std::int32_t references_ = 1;
     AnythingImpl* nextToFree_ = nullptr;  // link in the queue of bodies waiting to be freed
 };
@@ -51,48 +52,50 @@ class AnythingImpl {
 void ReleaseBody(AnythingImpl* body);
 
 class LongImpl final : public AnythingImpl {
-  public:
+public:
     explicit LongImpl(std::int32_t value) : value_(value) {}
     AnyType type() const override { return AnyLong; }
     std::int32_t asLong(std::int32_t defaultValue) const override;
     std::string asString(const std::string& defaultText) const override;
     int size() const override { return 1; }
 
-  private:
+private:
     const std::int32_t value_;
 };
 
 class StringImpl final : public AnythingImpl {
-  public:
+public:
     explicit StringImpl(std::string text) : text_(std::move(text)) {}
     AnyType type() const override { return AnyString; }
     std::int32_t asLong(std::int32_t defaultValue) const override;
     std::string asString(const std::string& defaultText) const override;
     int size() const override { return 1; }
 
-  private:
+private:
     const std::string text_;
 };
 
 // The values of an Array. Slots live in chunks that are never moved or freed before the
 // Array goes (chunk k holds kFirstChunk << k slots), so a reference to a slot stays valid
-// however much the Array grows later.
+// however much the Array grows later. The first chunk lies inside the vector: a record
+// of a few slots costs no allocation for them.
 class SlotVector {
-  public:
+public:
     int size() const { return size_; }
     Anything& operator[](int index);
     const Anything& operator[](int index) const;
     // REQUIRES: count >= size(). The new slots hold Null.
     void growTo(int count);
 
-  private:
-    static constexpr std::size_t kFirstChunk = 4;
-    std::vector<std::unique_ptr<Anything[]>> chunks_;
+private:
+    static constexpr std::size_t kFirstChunk = 8;
+    std::array<Anything, kFirstChunk> first_;
+    std::vector<std::unique_ptr<Anything[]>> chunks_;  // chunk k is chunks_[k - 1]
     int size_ = 0;
 };
 
 class ArrayImpl final : public AnythingImpl {
-  public:
+public:
     AnyType type() const override { return AnyArray; }
     std::int32_t asLong(std::int32_t defaultValue) const override { return defaultValue; }
     std::string asString(const std::string& defaultText) const override { return defaultText; }
@@ -109,7 +112,7 @@ class ArrayImpl final : public AnythingImpl {
     // The slot at index without growing; raises "undefined index" outside 0 .. size - 1.
     const Anything& constSlotByIndex(int index) const;
 
-  private:
+private:
     // Grows the values to count Null-filled slots; raises "undefined index" past INT_MAX.
     void growValues(std::int64_t count);
     // Names slot index, growing the names with "" up to it. REQUIRES: index <= size().

@@ -429,6 +429,9 @@ TEST(Anything, SlotReferencesSurviveGrowth) {
     }
     first = "still here";
     EXPECT_EQ(value[0].asString(), "still here");
+    for (int i = 1; i < 1000; ++i) {  // every slot its own, across the chunks' bounds
+        ASSERT_EQ(value[i].asLong(), i);
+    }
 
     // The right side is evaluated first; the new slot on the left must not move it.
     Anything record;
