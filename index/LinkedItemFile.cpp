@@ -163,7 +163,7 @@ void LinkedItemFile::CopyBlocks() {
     const std::uint64_t length = file_.Length();
     const std::uint64_t inFile = length > kHeaderSize ? (length - kHeaderSize) / kBlockSize : 0;
     const auto blocks = static_cast<std::uint32_t>(std::min<std::uint64_t>(blockCount_, inFile));
-    if (blocks == 0) {
+    if (blocks == 0 || blocks == copiedBlocks_) {
         return;
     }
     const std::size_t size = std::size_t{blocks} * kBlockSize;

@@ -4,9 +4,9 @@
 // block n >> 12. Each item links to the previous (older) item of the same word, or 0;
 // item 0 is a sentinel that ends every chain. Blocks become resident when items are
 // appended to them. Reading goes through a small window instead, and once a store has
-// been read many times (a request that walks many chains), from a copy of the blocks the
-// file holds, read at once into memory offered for huge pages. At most `capacity`
-// blocks are resident; the one loaded first is evicted first (access does not refresh
+// been read many times (a request that walks many chains) or a caller asks for it, from
+// a copy of the blocks the file holds, read at once into memory offered for huge pages. At most
+// `capacity` blocks are resident; the one loaded first is evicted first (access does not refresh
 // it), and a modified block is written back when evicted. The store refers to the StorageFile it is
 // given (not owned; it must outlive the store) and never writes on destruction:
 // call Flush first.
@@ -109,6 +109,12 @@ public:
     // exceeded" past the offset limit.
     std::uint64_t TablesOffset() const;
 
+    // Reads the blocks the file holds into the copy at once, as many window reads do:
+    // for a caller about to read the items of many words. Nothing happens when they are
+    // copied already; no copy is made when there is no memory for one. Raises a read
+    // error.
+    void CopyBlocks();
+
 private:
     struct Block {
         std::unique_ptr<unsigned char[]> bytes;
@@ -127,9 +133,6 @@ private:
     void WriteHeader();
     // The bytes of item n of a block that is not resident.
     const unsigned char* ReadItem(std::uint32_t n);
-    // Reads the blocks the file holds into copy_; leaves no copy when there is no memory
-    // for one.
-    void CopyBlocks();
 
     StorageFile& file_;
     unsigned capacity_;

@@ -70,6 +70,10 @@ public:
             visit(entry.path, entry.flags);
         }
     }
+    // Says that the items of many words are about to be listed (the calls of a method
+    // look up many names): a database may then read its items into memory at once
+    // instead of item by item.
+    virtual void ExpectManyLookups() {}
     // Scanning is provided by the installed Scanner (index/WordIndex.h); without one
     // these raise a MessageException.
     virtual void ScanFile(const std::string& path) = 0;

@@ -661,6 +661,11 @@ std::unique_ptr<ItemList> WordIndex::ListCodeItemsOf(std::string_view word, bool
     return ListItemsOf(word, true, false, false, level0Only);
 }
 
+void WordIndex::ExpectManyLookups() {
+    FullRescanIfNeeded();  // the rescan would replace what is read now
+    items_->CopyBlocks();
+}
+
 void WordIndex::ListCodeFilesOf(std::vector<std::string>& files, std::string_view word,
                                 bool level0Only) {
     ListFiles(files, QueryOf(word, true, false, false, level0Only));

@@ -90,6 +90,7 @@ public:
     std::unique_ptr<ItemList> ListItems(const ItemQuery& query) override;
     void ListFiles(std::vector<std::string>& files, const ItemQuery& query) override;
     void VisitItems(const ItemQuery& query, const ItemVisitor& visit) override;
+    void ExpectManyLookups() override;
     void ScanFile(const std::string& path) override;
     void ScanDirectories(const std::string& directories, const std::string& wildcards) override;
     std::unique_ptr<ItemList> ListCodeItemsOf(std::string_view word, bool level0Only) override;

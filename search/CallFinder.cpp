@@ -517,6 +517,7 @@ private:
 
 Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     failedFile_.clear();
+    database_.ExpectManyLookups();  // the names of receivers are looked up
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, word, false);
     CallWalks walks(workers(), files, word);

@@ -204,6 +204,30 @@ TEST(LinkedItemFile, ManyWindowReadsCopyTheStoreAndTheCopyFollowsWrites) {
     EXPECT_EQ(items.ResidentCount(), 1u);
 }
 
+// A store copied on request reads every item of its file from the copy, with one read
+// for the copy; asking again reads nothing more.
+TEST(LinkedItemFile, CopyOnRequestServesEveryReadWithOneRead) {
+    MemoryStorageFile file;
+    LinkedItemFile items(file, 1);
+    items.Reset();
+    const std::uint32_t total = 2 * kPerBlock + 10;
+    for (std::uint32_t n = 1; n < total; ++n) {
+        items.Append(Record(n), n - 1);
+    }
+    items.Flush();
+
+    const int readsBefore = file.reads;
+    items.CopyBlocks();
+    items.CopyBlocks();
+    EXPECT_EQ(items.CopiedBlocks(), 3u);
+    for (std::uint32_t n = 1; n < total; n += 97) {
+        const Item item = items.At(n);
+        ASSERT_EQ(item.record.flags, n);
+        ASSERT_EQ(item.link, n - 1);
+    }
+    EXPECT_EQ(file.reads - readsBefore, 1);
+}
+
 TEST(LinkedItemFile, FailedFlushKeepsEverythingForTheNextOne) {
     MemoryStorageFile file;
     LinkedItemFile items(file, 20);
