@@ -477,20 +477,28 @@ class CallFinder::CallWalks {
 public:
     static constexpr std::size_t kAhead = 64;
 
+    // Starts the walks of the first files.
     CallWalks(WorkerPool& workers, const std::vector<std::string>& files, std::string_view word)
-        : workers_(workers), files_(files), word_(word) {}
+        : workers_(workers), files_(files), word_(word) {
+        startUpTo(0);
+    }
 
     // The walk of files[i]. REQUIRES: i counts up from 0 by one.
     FileCalls take(std::size_t i) {
-        for (; started_ < files_.size() && started_ <= i + kAhead; ++started_) {
-            start(files_[started_]);
-        }
+        startUpTo(i);
         FileCalls found = walks_.front()->Take();
         walks_.pop_front();
         return found;
     }
 
 private:
+    // Starts the walks up to kAhead files past files[i].
+    void startUpTo(std::size_t i) {
+        for (; started_ < files_.size() && started_ <= i + kAhead; ++started_) {
+            start(files_[started_]);
+        }
+    }
+
     void start(const std::string& path) {
         auto result = std::make_shared<ResultSlot<FileCalls>>();
         walks_.push_back(result);
@@ -517,10 +525,12 @@ private:
 
 Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     failedFile_.clear();
-    database_.ExpectManyLookups();  // the names of receivers are looked up
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, word, false);
     CallWalks walks(workers(), files, word);
+    // The names of receivers are looked up: the items are read into memory at once,
+    // while the workers walk the first files.
+    database_.ExpectManyLookups();
     for (std::size_t i = 0; i < files.size(); ++i) {
         FileCalls found = walks.take(i);
         inFile(files[i], [&] { recordCalls(results, files[i], word, found); });
