@@ -5,11 +5,11 @@
 // item 0 is a sentinel that ends every chain. Blocks become resident when items are
 // appended to them. Reading goes through a small window instead, and once a store has
 // been read many times (a request that walks many chains) or a caller asks for it, from
-// a copy of the blocks the file holds, read at once into memory offered for huge pages. At most
-// `capacity` blocks are resident; the one loaded first is evicted first (access does not refresh
-// it), and a modified block is written back when evicted. The store refers to the StorageFile it is
-// given (not owned; it must outlive the store) and never writes on destruction:
-// call Flush first.
+// a copy of the blocks the file holds, read at once into memory offered for huge pages.
+// At most `capacity` blocks are resident; the one loaded first is evicted first (access
+// does not refresh it), and a modified block is written back when evicted. The store
+// refers to the StorageFile it is given (not owned; it must outlive the store) and never
+// writes on destruction: call Flush first.
 #pragma once
 
 #include <array>
