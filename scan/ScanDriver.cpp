@@ -325,8 +325,9 @@ private:
             return;
         }
         pool_->Submit([batch = std::move(batch_), &factory = driver_.factory_] {
-            for (const auto& [path, scan] : batch) {
-                scan->Fill([&] { return ScanText(path, factory); });
+            for (const auto& file : batch) {
+                const std::string& path = file.first;
+                file.second->Fill([&] { return ScanText(path, factory); });
             }
         });
         batch_.clear();
