@@ -129,10 +129,11 @@ void CEditEx::CompletePart(bool wait) {
         return;
     }
     // The whole text keeps the selection, the lines on screen, and a font set meanwhile.
+    // No cursor into the part may live on: Install hands the part to the builder's
+    // thread, whose deletion of it resets every cursor still registered with it.
     const int partStart = whole->findBlockByNumber(lineOffset_).position();
-    const QTextCursor part = textCursor();
-    const int anchor = part.anchor() + partStart;
-    const int position = part.position() + partStart;
+    const int anchor = textCursor().anchor() + partStart;
+    const int position = textCursor().position() + partStart;
     const int firstLine = FirstVisibleLine();
     const int across = horizontalScrollBar()->value();
     whole->setDefaultFont(document()->defaultFont());
