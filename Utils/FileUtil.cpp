@@ -311,10 +311,7 @@ void SizeForReading(std::string& out, std::size_t size) {
 
 FileSignature SignatureOf(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return {};
-    }
-    return SignatureFrom(status);
+    return StatPath(path, status) ? SignatureFrom(status) : FileSignature{};
 }
 
 bool ReadWholeFile(std::string& out, const std::string& path, bool convertLineEnds,
