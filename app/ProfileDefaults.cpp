@@ -43,8 +43,4 @@ void RecordWindowTitle(std::string_view startupDatabaseFolder, std::string_view 
     WriteProfileString(setting::kWinTitlesSection, startupDatabaseFolder, title);
 }
 
-std::string RecordedWindowTitle(std::string_view startupDatabaseFolder) {
-    return GetProfileString(setting::kWinTitlesSection, startupDatabaseFolder, "");
-}
-
 }  // namespace trovine

@@ -1,6 +1,6 @@
 // The start-up bookkeeping in the application profile that Trovine and trv share: the
 // first-run defaults, the history of recently used databases and the window titles
-// recorded per start-up database (which let a second start find the running window).
+// recorded per start-up database.
 #pragma once
 
 #include <string>
@@ -20,8 +20,7 @@ void RecordDatabaseInHistory(std::string_view databaseFolder);
 // The title a main window shows for the prefix "AppWndTitle" ("" for none).
 std::string MainWindowTitle(std::string_view titlePrefix);
 
-// Records title under "WinTitles"/<startupDatabaseFolder>, and reads it back.
+// Records title under "WinTitles"/<startupDatabaseFolder>.
 void RecordWindowTitle(std::string_view startupDatabaseFolder, std::string_view title);
-std::string RecordedWindowTitle(std::string_view startupDatabaseFolder);
 
 }  // namespace trovine

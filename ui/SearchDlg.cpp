@@ -107,7 +107,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     : QDialog(parent),
       database_(std::move(database)),
       startupPath_(std::move(startupPath)),
-      titleServer_([this] { Activate(); }),
+      instanceServer_([this] { Activate(); }),
       layoutTarget_(*this) {
     setWindowTitle(QStringLiteral("Trovine... (THE Search Utility)"));
     RecordDatabaseInHistory(database_->GetDatabasePath());
@@ -268,7 +268,7 @@ void CSearchDlg::UpdateWindowTitle() {
     const std::string title = MainWindowTitle(ReadParameter(parameters, setting::kAppWndTitle));
     setWindowTitle(QString::fromStdString(title));
     RecordWindowTitle(startupPath_, title);
-    titleServer_.Listen(windowTitle());
+    instanceServer_.Listen(database_->GetDatabasePath());
 }
 
 void CSearchDlg::UpdateWindowIcon() {

@@ -17,7 +17,7 @@
 
 #include "index/WordIndex.h"
 #include "ui/IndexSearchBinding.h"
-#include "ui/TitleServer.h"
+#include "ui/InstanceServer.h"
 #include "ui/WidgetLayoutTarget.h"
 #include "view/LayoutFrame.h"
 #include "view/NavigationHistory.h"
@@ -54,8 +54,8 @@ public:
     // the old one stays, and the message is raised.
     void SwitchDatabase(const std::string& path);
 
-    // Sets the title from the database's title prefix, records it for the start-up path
-    // and serves it to a second start.
+    // Sets the title from the database's title prefix and records it for the start-up
+    // path; serves the open database to a second start.
     void UpdateWindowTitle();
     // The window icon from the database's "AppIcon".
     void UpdateWindowIcon();
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<WordIndex> database_;
     DatabaseOpener openDatabase_;
     std::string startupPath_;
-    TitleServer titleServer_;
+    InstanceServer instanceServer_;
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
     IndexSearchBinding* indexSearch_ = nullptr;  // owned by the window as a child object

@@ -16,14 +16,13 @@
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
 #include "app/DatabaseLocation.h"
-#include "app/ProfileDefaults.h"
 #include "app/Registration.h"
 #include "app/Startup.h"
 #include "ui/Images.h"
+#include "ui/InstanceServer.h"
 #include "ui/ScanProgress.h"
 #include "ui/SearchDlg.h"
 #include "ui/SplashWindow.h"
-#include "ui/TitleServer.h"
 #include "ui/WindowInterface.h"
 
 namespace {
@@ -45,13 +44,11 @@ void Register() {
     }
 }
 
-// The running window recorded for the start-up path of argument, brought to the front;
-// false when there is none.
+// The running window that holds the database of argument, brought to the front; false
+// when there is none.
 bool ActivateRunningInstance(const std::optional<std::string>& argument) {
     try {
-        const std::string title =
-            trovine::RecordedWindowTitle(trovine::ResolveDatabasePath(argument));
-        return !title.empty() && trovine::ActivateRunningWindow(QString::fromStdString(title));
+        return trovine::ActivateInstanceOf(trovine::ResolveDatabasePath(argument));
     } catch (const trovine::MessageException&) {
         return false;
     }

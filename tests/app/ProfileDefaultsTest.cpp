@@ -48,8 +48,9 @@ TEST(WindowTitle, PrefixAndRecordPerStartupDatabase) {
     EXPECT_EQ(MainWindowTitle(""), "Trovine... (The Search Utility)");
     EXPECT_EQ(MainWindowTitle("Kernel"), "Kernel, inspected by Trovine... (The Search Utility)");
     RecordWindowTitle("/tmp/SymDB/", "Kernel, inspected by Trovine... (The Search Utility)");
-    EXPECT_EQ(RecordedWindowTitle("/tmp/SymDB/"), "Kernel, inspected by Trovine... (The Search Utility)");
-    EXPECT_EQ(RecordedWindowTitle("/other/"), "");
+    EXPECT_EQ(GetProfileString("WinTitles", "/tmp/SymDB/", ""),
+              "Kernel, inspected by Trovine... (The Search Utility)");
+    EXPECT_EQ(GetProfileString("WinTitles", "/other/", ""), "");
 }
 
 TEST(DatabaseParameters, ReadWriteAndTheBufferLimit) {
