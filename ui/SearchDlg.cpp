@@ -291,7 +291,7 @@ void CSearchDlg::SetTopmost(bool topmost) {
 
 void CSearchDlg::Activate() {
     if (isMinimized()) {
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     QWidget* target = QApplication::activeModalWidget();
     if (target == nullptr) {

@@ -61,7 +61,8 @@ public:
     void UpdateWindowIcon();
     // Makes the window topmost or not, keeping its place, size and state.
     void SetTopmost(bool topmost);
-    // Brings the window to the front, restored if minimised, or its open modal dialog.
+    // Brings the window to the front, or its open modal dialog; a minimised window comes
+    // back as it was before, maximised or not.
     void Activate();
 
     // Lists the items of word: the item list's selection is kept in the history, word is

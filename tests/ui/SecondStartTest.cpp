@@ -1,11 +1,12 @@
 // A second start of Trovine on a database that a running Trovine holds brings that
-// window to the front and ends at once without a message. The window is found by its
-// database, whatever the windows' titles and however the path is written. Windows of
-// this process, whose second starts run on another thread, and real programs, all
-// under the offscreen platform.
+// window to the front, as it was before it was minimised, and ends at once without a
+// message. The window is found by its database, whatever the windows' titles and
+// however the path is written. Windows of this process, whose second starts run on
+// another thread, and real programs, all under the offscreen platform.
 #include <QApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTest>
 
 #include <sys/socket.h>
@@ -21,6 +22,8 @@
 #include <string>
 
 #include "app/DatabaseLocation.h"
+#include "app/DatabaseParameters.h"
+#include "app/Settings.h"
 #include "index/WordIndex.h"
 #include "platform/AppProfile.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -141,6 +144,24 @@ private slots:
         QVERIFY(!SecondStart("crashed.trv"));
         const auto window = OpenWindow("crashed.trv");
         QVERIFY(SecondStart("crashed.trv"));
+    }
+
+    void aMaximisedWindowComesBackMaximised() {
+        const auto window = OpenWindow("big.trv");
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(window->isMinimized());
+
+        QVERIFY(SecondStart("big.trv"));
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isMaximized());
+        window->close();
+        const QRect screen = window->screen()->geometry();
+        const std::string key =
+            PlacementKey(setting::kMaximize, ScreenSize{screen.width(), screen.height()});
+        QCOMPARE(DatabaseParameters(window->Database().GetDatabasePath()).Read(key, "none"),
+                 std::string("1"));
     }
 
     // Two programs on databases whose windows have the same title, then a start on the
