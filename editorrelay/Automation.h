@@ -61,6 +61,9 @@ public:
     virtual ~EditorHost() = default;
     virtual std::unique_ptr<AutomationObject> Attach() = 0;
     virtual std::unique_ptr<AutomationObject> Start() = 0;
+    // After Attach and Start gave nothing: the message for the user, which names the
+    // editor and says what was tried.
+    virtual std::string FailureText() const = 0;
 };
 
 }  // namespace editorrelay

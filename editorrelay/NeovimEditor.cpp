@@ -170,6 +170,16 @@ bool PrepareOwnFolder(const std::string& folder) {
            status.st_uid == ::getuid();
 }
 
+// "a", "a or b", "a, b or c".
+std::string Alternatives(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == items.size() ? " or " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
 // Starts a program found on PATH, in its own session so that it outlives this one.
 bool Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -225,23 +235,34 @@ std::unique_ptr<AutomationObject> NeovimHost::AttachTo(const std::string& addres
 }
 
 std::unique_ptr<AutomationObject> NeovimHost::Attach() {
-    for (const std::string& address : ServerAddresses()) {
+    const std::vector<std::string> addresses = ServerAddresses();
+    for (const std::string& address : addresses) {
         if (auto editor = AttachTo(address)) {
+            attachFailure_.clear();
             return editor;
         }
     }
+    attachFailure_ = "No Neovim answered at " + Alternatives(addresses) + ".";
     return nullptr;
 }
 
 std::unique_ptr<AutomationObject> NeovimHost::Start() {
+    startFailure_.clear();
     const std::string address = DefaultServerAddress();
-    if (!PrepareOwnFolder(ParentFolder(address))) {
+    const std::string folder = ParentFolder(address);
+    if (!PrepareOwnFolder(folder)) {
+        startFailure_ = "The folder of its address, " + folder +
+                        ", could not be made or is not this user's own.";
         return nullptr;
     }
     // Something listening there (a Neovim started meanwhile, or a busy one) is used
     // if it answers, and its address is never taken away.
     if (auto client = RpcClient::Connect(address, callTimeout_)) {
-        return IfAnswering(std::move(client));
+        auto editor = IfAnswering(std::move(client));
+        if (editor == nullptr) {
+            startFailure_ = "A program listens at " + address + " but does not answer.";
+        }
+        return editor;
     }
     // A socket nobody listens on, left by a Neovim that did not end cleanly, would keep
     // the new one from listening.
@@ -249,9 +270,14 @@ std::unique_ptr<AutomationObject> NeovimHost::Start() {
     if (::lstat(address.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
         ::unlink(address.c_str());
     }
-    if (!Spawn({"nvim-qt", "--", "--listen", address}) &&
-        !Spawn({"x-terminal-emulator", "-e", "nvim", "--listen", address})) {
-        return nullptr;
+    std::string started = "nvim-qt";
+    if (!Spawn({"nvim-qt", "--", "--listen", address})) {
+        started = "nvim in x-terminal-emulator";
+        if (!Spawn({"x-terminal-emulator", "-e", "nvim", "--listen", address})) {
+            startFailure_ =
+                "Neither nvim-qt nor x-terminal-emulator (to run nvim) could be started.";
+            return nullptr;
+        }
     }
     const Clock::time_point deadline = Clock::now() + startTimeout_;
     while (Clock::now() < deadline) {
@@ -260,7 +286,19 @@ std::unique_ptr<AutomationObject> NeovimHost::Start() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    startFailure_ = "Started " + started + ", but no Neovim answered at " + address + " within " +
+                    std::to_string(startTimeout_.count()) + " ms.";
     return nullptr;
+}
+
+std::string NeovimHost::FailureText() const {
+    std::string text = "Could not start Neovim.";
+    for (const std::string* line : {&attachFailure_, &startFailure_}) {
+        if (!line->empty()) {
+            text += "\n" + *line;
+        }
+    }
+    return text;
 }
 
 }  // namespace editorrelay

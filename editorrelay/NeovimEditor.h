@@ -32,12 +32,17 @@ public:
 
     std::unique_ptr<AutomationObject> Attach() override;
     std::unique_ptr<AutomationObject> Start() override;
+    // "Could not start Neovim.", then a line for each of Attach and Start that failed:
+    // the addresses where no Neovim answered, and what starting one came to.
+    std::string FailureText() const override;
 
 private:
     std::unique_ptr<AutomationObject> AttachTo(const std::string& address) const;
 
     std::chrono::milliseconds callTimeout_;
     std::chrono::milliseconds startTimeout_;
+    std::string attachFailure_;
+    std::string startFailure_;
 };
 
 }  // namespace editorrelay

@@ -90,7 +90,7 @@ int RunRelay(const std::vector<std::string>& args, EditorHost& host, std::ostrea
         editor = host.Start();
     }
     if (editor == nullptr) {
-        showErrorBox(kErrorBoxCaption, kErrorBoxText);
+        showErrorBox(kErrorBoxCaption, host.FailureText());
         return 0;
     }
     if (const std::optional<std::string_view> failure = Automate(*editor, *request)) {

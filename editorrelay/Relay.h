@@ -32,15 +32,14 @@ std::optional<Request> ParseCommandLine(const std::vector<std::string>& args);
 std::optional<std::string_view> Automate(AutomationObject& editor, const Request& request);
 
 inline constexpr std::string_view kErrorBoxCaption = "EditorRelay Error";
-inline constexpr std::string_view kErrorBoxText = "Could not start Microsoft Visual Studio";
 
 // Shows an error message box with a caption and a text.
 using ErrorBox = std::function<void(std::string_view caption, std::string_view text)>;
 
 // The whole program: writes the usage line to err and returns 1 without a file name;
-// otherwise reaches the editor through host (attach, else start; neither shows the error
-// box), runs the sequence, writes "Error: " and the failed step's message to err, and
-// returns 0.
+// otherwise reaches the editor through host (attach, else start; when neither works it
+// shows the error box with the host's FailureText), runs the sequence, writes "Error: "
+// and the failed step's message to err, and returns 0.
 int RunRelay(const std::vector<std::string>& args, EditorHost& host, std::ostream& err,
              const ErrorBox& showErrorBox);
 

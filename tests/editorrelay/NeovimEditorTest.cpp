@@ -19,7 +19,9 @@
 #include <map>
 #include <thread>
 
+#include "editorrelay/NeovimEditor.h"
 #include "editorrelay/RpcClient.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -412,12 +414,55 @@ TEST(EditorRelayProgramTest, WithoutFileNameWritesUsageAndExitsWithOne) {
 TEST(EditorRelayProgramTest, NoEditorToStartShowsTheErrorOnStandardError) {
     Sandbox box;
     fs::create_directories(box.Path("empty-bin"));
-    const Finished finished = box.Relay({"sample.txt", "2"}, {{"PATH", box.Path("empty-bin")}});
+    const std::string dead = box.Path("dead.sock");
+    const Finished finished =
+        box.Relay({"sample.txt", "2"}, {{"PATH", box.Path("empty-bin")}, {"NVIM", dead}});
     EXPECT_EQ(finished.status, 0);
-    EXPECT_EQ(finished.err, "EditorRelay Error: Could not start Microsoft Visual Studio\n");
+    EXPECT_EQ(finished.err, "EditorRelay Error: Could not start Neovim.\nNo Neovim answered at " +
+                                dead + " or " + box.Path("run/trovine/editor.sock") +
+                                ".\nNeither nvim-qt nor x-terminal-emulator (to run nvim) could "
+                                "be started.\n");
     struct stat folder {};
     ASSERT_EQ(::stat(box.Path("run/trovine").c_str(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+// When no editor can be reached, the message says what was tried and how each try
+// ended: the addresses asked, then the start that failed.
+TEST(NeovimHostTest, FailureTextNamesNeovimAndWhatWasTried) {
+    using trovine::testing::ScopedEnvironmentVariable;
+    Sandbox box;
+    const std::string address = box.Path("run/trovine/editor.sock");
+    box.Write("silent-bin/nvim-qt", "#!/bin/sh\nexit 0\n");
+    ::chmod(box.Path("silent-bin/nvim-qt").c_str(), 0755);
+    fs::create_directories(box.Path("empty-bin"));
+    box.Write("file-run/trovine", "not a folder");
+    struct Case {
+        std::string bin;
+        std::string runtime;
+        std::string startFailure;
+    };
+    const Case cases[] = {
+        {"empty-bin", "run",
+         "Neither nvim-qt nor x-terminal-emulator (to run nvim) could be started."},
+        {"silent-bin", "run",
+         "Started nvim-qt, but no Neovim answered at " + address + " within 300 ms."},
+        {"empty-bin", "file-run",
+         "The folder of its address, " + box.Path("file-run/trovine") +
+             ", could not be made or is not this user's own."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startFailure);
+        const ScopedEnvironmentVariable path("PATH", box.Path(c.bin).c_str());
+        const ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", box.Path(c.runtime).c_str());
+        const ScopedEnvironmentVariable nvim("NVIM", nullptr);
+        const ScopedEnvironmentVariable listen("NVIM_LISTEN_ADDRESS", nullptr);
+        NeovimHost host(1s, 300ms);
+        ASSERT_EQ(host.Attach(), nullptr);
+        ASSERT_EQ(host.Start(), nullptr);
+        EXPECT_EQ(host.FailureText(), "Could not start Neovim.\nNo Neovim answered at " +
+                                          DefaultServerAddress() + ".\n" + c.startFailure);
+    }
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ public:
         return Reach("Attach", script_.attachable);
     }
     std::unique_ptr<AutomationObject> Start() override { return Reach("Start", script_.startable); }
+    std::string FailureText() const override { return "Could not start the scripted editor."; }
 
 private:
     std::unique_ptr<AutomationObject> Reach(const char* how, bool works) {
@@ -201,7 +202,7 @@ TEST(RelayTest, StartsTheEditorWhenNoneAttachesAndShowsTheBoxWhenThatFailsToo) {
         {false,
          false,
          {"Attach", "Start"},
-         "EditorRelay Error|Could not start Microsoft Visual Studio"},
+         "EditorRelay Error|Could not start the scripted editor."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
