@@ -1,6 +1,9 @@
 #include "app/Registration.h"
 
+#include <atomic>
+
 #include "Utils/FileUtil.h"
+#include "Utils/Log.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
@@ -72,7 +75,14 @@ std::string SoundEventFile(std::string_view name) {
 }
 
 void PlaySoundEvent(std::string_view name) {
-    PlaySoundFile(name, SoundEventFile(name));
+    const std::string file = SoundEventFile(name);
+    const std::string failure = PlaySoundFile(name, file);
+    // Without a sound device every sound fails alike: the first failure is enough.
+    static std::atomic<bool> reported = false;
+    if (!failure.empty() && !reported.exchange(true)) {
+        LogError("Cannot play the sound '" + (file.empty() ? std::string(name) : file) +
+                 "': " + failure + ". Later sounds that fail are not logged.");
+    }
 }
 
 }  // namespace trovine

@@ -53,7 +53,8 @@ RegistrationMessages RegisterSoundEvent(const SoundEvent& event);
 // The file the event's current sound names; a relative name is taken beside the
 // running program. "" when the event has no current sound.
 std::string SoundEventFile(std::string_view name);
-// Plays that file asynchronously; silent when nothing can be played.
+// Plays that file asynchronously. When nothing can be played it makes no sound, and the
+// first such failure of the run is logged.
 void PlaySoundEvent(std::string_view name);
 
 }  // namespace trovine

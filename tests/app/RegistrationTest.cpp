@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Utils/FileUtil.h"
@@ -100,11 +101,22 @@ TEST_F(RegistrationTest, SoundEventKeepsTheUsersOwnSound) {
     EXPECT_EQ(SoundEventFile("Unregistered"), "");
 }
 
-TEST_F(RegistrationTest, PlayingWithoutASoundDeviceIsSilent) {
+// A sound that cannot be played is logged once in the run, however often it is asked
+// for and whatever fails afterwards.
+TEST_F(RegistrationTest, PlayingWithoutASoundDeviceIsSilentAndLoggedOnce) {
     const ScopedEnvironmentVariable server("PULSE_SERVER", "unix:/nonexistent/pulse");
-    PlaySoundEvent("Unregistered");
+    ASSERT_TRUE(
+        RegisterSoundEvent({"Lost", "A missing file", std::nullopt, "/nonexistent/Lost.wav"})
+            .empty());
     ASSERT_TRUE(RegisterSoundEvent(kEndOfListSound).empty());
-    PlaySoundEvent(kEndOfListSound.name);
+    for (int i = 0; i < 3; ++i) {
+        PlaySoundEvent("Lost");
+        PlaySoundEvent("Unregistered");
+        PlaySoundEvent(kEndOfListSound.name);
+    }
+    const std::string log = env_.LogText();
+    EXPECT_EQ(log.rfind("Error: Cannot play the sound '/nonexistent/Lost.wav': ", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 }  // namespace
