@@ -34,6 +34,16 @@ QCheckBox* MakeCheckBox(QWidget& parent, int id, const QString& text) {
     return box;
 }
 
+QComboBox* MakeEditableComboBox(QWidget& parent) {
+    auto* box = new QComboBox(&parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Without a completer the box completes nothing inline and, when editing ends,
+    // takes a list entry only if it equals the text exactly, case included.
+    box->setCompleter(nullptr);
+    return box;
+}
+
 QSize DialogSize(int width, int height) {
     // Dialog units of an 8-point UI font: a quarter of the average character width
     // (6 pixels) across, an eighth of the character height (13 pixels) down.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,10 @@ void NameControl(QWidget& control, int id, const QString& accessibleName);
 
 QPushButton* MakeButton(QWidget& parent, int id, const QString& text);
 QCheckBox* MakeCheckBox(QWidget& parent, int id, const QString& text);
+// A combo box whose edit field keeps exactly what the user types: its list is offered
+// in the drop-down, never completed into the text, and a typed text never becomes
+// the entry that differs from it only in letter case.
+QComboBox* MakeEditableComboBox(QWidget& parent);
 
 // The size in pixels of a dialog of width by height dialog units.
 QSize DialogSize(int width, int height);

@@ -24,9 +24,7 @@ QString ToQString(std::string_view text) {
 OpenDatabaseDlg::OpenDatabaseDlg(QWidget* parent, const std::vector<std::string>& history)
     : QDialog(parent) {
     setWindowTitle(tr("Open Database"));
-    combo_ = new QComboBox(this);
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_ = MakeEditableComboBox(*this);
     NameControl(*combo_, 31005, tr("Database"));
     auto* label = new QLabel(tr("Database:"), this);
     label->setBuddy(combo_);

@@ -24,6 +24,7 @@
 #include "app/ProfileDefaults.h"
 #include "app/Settings.h"
 #include "ui/BitmapButton.h"
+#include "ui/DialogControls.h"
 #include "ui/EditEx.h"
 #include "ui/Images.h"
 #include "ui/InfoDlg.h"
@@ -53,12 +54,8 @@ QString AccessibleText(const char* text) {
 QWidget* MakeControl(const ControlDesign& design, QWidget* parent) {
     const QString text = QString::fromUtf8(design.text);
     switch (design.kind) {
-        case ControlKind::kComboBox: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            return combo;
-        }
+        case ControlKind::kComboBox:
+            return MakeEditableComboBox(*parent);
         case ControlKind::kIndexList:
             return new QListWidget(parent);
         case ControlKind::kItemList:

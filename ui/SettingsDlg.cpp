@@ -27,9 +27,7 @@ std::string Bytes(const QString& text) {
 }
 
 QComboBox* MakeWildcardBox(QWidget& parent, int id, const QString& name) {
-    auto* box = new QComboBox(&parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* box = MakeEditableComboBox(parent);
     for (const std::string_view choice : WildcardChoices()) {
         box->addItem(Text(choice));
     }
@@ -65,9 +63,7 @@ SettingsDlg::SettingsDlg(QWidget* parent, DatabaseSettingsValues values)
     windowRows->addWidget(LabelFor(*this, tr("Icon"), icon_));
     windowRows->addWidget(icon_);
 
-    directories_ = new QComboBox(this);
-    directories_->setEditable(true);
-    directories_->setInsertPolicy(QComboBox::NoInsert);
+    directories_ = MakeEditableComboBox(*this);
     NameControl(*directories_, 1000, tr("Directories to search"));
     auto* browseDirectories = MakeButton(*this, 3, tr("&Browse..."));
     browseDirectories->setAccessibleName(tr("Browse for directories"));

@@ -334,6 +334,41 @@ private slots:
         QCOMPARE(ReadSetting(setting::kHistoryDirs), std::vector<std::string>({"/x"}));
     }
 
+    // A typed text that begins an entry of the box's list stays as typed: the list is
+    // never completed into the field.
+    void editableComboBoxesKeepWhatIsTyped() {
+        const auto type = [](QWidget& dialog, int id, const std::string& text) {
+            dialog.activateWindow();  // the field completes only while it has the focus
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QLineEdit* edit = Find<QComboBox>(dialog, id)->lineEdit();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(text));
+        };
+        env_->dir().Write("proj/view/a.c", "");
+        const std::string proj = env_->dir().path() + "proj";
+        WriteSetting(setting::kHistoryDirs, {proj + "/view"});
+        WhenModal([&](QWidget& dialog) {
+            type(dialog, 1000, proj);
+            type(dialog, 1001, "*.c");
+            type(dialog, 1003, "*.h");
+            Find<QPushButton>(dialog, 1)->click();
+        });
+        const std::optional<DatabaseSettingsValues> values =
+            RunSettingsDialog(nullptr, SettingsValues());
+        QVERIFY(values.has_value());
+        QCOMPARE(values->directories, proj);
+        QCOMPARE(values->wildcards, std::string("*.c"));
+        QCOMPARE(values->altWildcards, std::string("*.h"));
+
+        WhenModal([&](QWidget& dialog) {
+            type(dialog, 31005, "/data/new");
+            Find<QPushButton>(dialog, 1)->click();
+        });
+        QCOMPARE(RunOpenDatabaseDialog(nullptr, {"/data/new/SymbolDB.trv"}),
+                 std::optional<std::string>("/data/new"));
+    }
+
     // Browsing shows the kept values again: typed wildcards go, a chosen icon stays.
     void settingsBrowseReplacesTheDirectoriesAndShowsTheKeptValues() {
         env_->dir().Write("chosen/a.c", "");

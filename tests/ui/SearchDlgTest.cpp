@@ -107,6 +107,23 @@ private slots:
         QCOMPARE(IndexList(*window), QStringList({"x_type", "y_type"}));
     }
 
+    // A word listed before stands in the drop-down list; typing its beginning keeps the
+    // typed text, and the index list stands where that text leads.
+    void theWordBoxKeepsWhatIsTyped() {
+        auto window = OpenWindow({"MATCH", "MatchesPattern", "other"});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->ListItemsOfWord("MatchesPattern", true);
+        auto* combo = window->findChild<QComboBox*>(ControlName(1022));
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "Match");
+        QCOMPARE(combo->currentText(), QStringLiteral("Match"));
+        QCOMPARE(combo->lineEdit()->selectedText(), QString());
+        QCOMPARE(window->findChild<QListWidget*>(ControlName(1018))->currentItem()->text(),
+                 QStringLiteral("MATCH"));
+    }
+
     void downArrowMovesToTheNextWordOfTheIndexList() {
         auto window = OpenWindow({"alpha", "beta", "gamma"});
         window->show();
