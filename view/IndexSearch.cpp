@@ -1,5 +1,6 @@
 #include "view/IndexSearch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "search/Search.h"
@@ -132,9 +133,17 @@ void IndexSearch::Fill(const std::string& text) {
     words_ = std::move(words);
     selection_.reset();
     if (!words_.empty()) {
-        selection_ = 0;
+        selection_ = ExactEntry(SearchText(text)).value_or(0);
         defaultButton_ = DefaultButton::ListItems;
     }
+}
+
+std::optional<std::size_t> IndexSearch::ExactEntry(std::string_view text) const {
+    const auto found = std::find(words_.begin(), words_.end(), text);
+    if (found == words_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - words_.begin());
 }
 
 bool IndexSearch::LatencyPassed(std::uint32_t since) const {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Utils/CategoryFlags.h"
@@ -115,8 +116,10 @@ public:
     void Tick();
 
     // Fills the list for text now (leading characters before the first letter, digit,
-    // "*" or "_" are skipped); selects the first word and, when there is one, makes
-    // "List Items" the default button.
+    // "*" or "_" are skipped); selects the word that equals the searched text exactly,
+    // letter case included, else the first word, and, when there is one, makes "List
+    // Items" the default button. (The list runs in case-blind order, so "STD" may come
+    // before the "std" that was typed.)
     void Fill(const std::string& text);
     // Fills the list for the current edit text.
     void Refresh() { Fill(text_); }
@@ -142,6 +145,8 @@ public:
     bool timerListing() const { return timerListing_ > 0; }
 
 private:
+    // The entry of the list that equals text exactly, if any.
+    std::optional<std::size_t> ExactEntry(std::string_view text) const;
     // True when more than the latency period has passed since the tick count since.
     bool LatencyPassed(std::uint32_t since) const;
 

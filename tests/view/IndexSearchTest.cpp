@@ -228,6 +228,27 @@ TEST_F(IndexSearchTest, SettingsChangeTheDeferral) {
     EXPECT_EQ(Fills(), 2u);
 }
 
+// The list runs in case-blind order: the word typed exactly, case included, is the one
+// selected and listed, even when another spelling stands before it.
+TEST_F(IndexSearchTest, TheWordTypedExactlyIsSelectedElseTheFirstWord) {
+    const struct {
+        const char* typed;
+        const char* selected;
+    } cases[] = {
+        {"foo", "foo"},       {"Foo", "Foo"},       {"  (foo", "foo"}, {"FOO", "Foo"},
+        {"fo", "Foo"},        {"foobar", "foobar"}, {"*oo", "Foo"},    {"abd", "abd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        listed.clear();
+        search->Fill(c.typed);
+        ASSERT_TRUE(search->selection().has_value());
+        EXPECT_EQ(search->words()[*search->selection()], c.selected);
+        search->ListItems();
+        EXPECT_EQ(listed, Strings({c.selected}));
+    }
+}
+
 TEST_F(IndexSearchTest, TheListHoldsAtMostMaxIndexListLenWords) {
     std::vector<FakeWord> many;
     for (int n = 0; n < 150; ++n) {
@@ -257,7 +278,7 @@ TEST_F(IndexSearchTest, AFillSelectsTheFirstWordAndMakesListItemsTheDefault) {
     EXPECT_TRUE(search->words().empty());
     EXPECT_EQ(search->selection(), std::nullopt);
     EXPECT_EQ(search->defaultButton(), DefaultButton::Next) << "an empty list changes nothing";
-    search->Fill("foo");
+    search->Fill("fo");
     EXPECT_EQ(search->selection(), 0u);
     EXPECT_EQ(search->defaultButton(), DefaultButton::ListItems);
     search->SelectEntry(2);
@@ -366,7 +387,7 @@ TEST_F(IndexSearchTest, DownArrowInTheClosedComboMovesToTheNextWord) {
 
 TEST_F(IndexSearchTest, DownArrowAfterTheMouseSchedulesTheListingLikeAKey) {
     Rebuild({.singleClickOnIndex = true});
-    search->Fill("foo");
+    search->Fill("fo");
     search->SetComboFocus(true);
     search->SetInputMode(InputMode::Mouse);
     EXPECT_TRUE(search->DownArrow(false));
@@ -444,11 +465,11 @@ TEST_F(IndexSearchTest, ListItemsRunsAWaitingSearchFirst) {
     search->EditText("foo");
     search->ListItems();
     EXPECT_FALSE(search->indexSearchPending());
-    EXPECT_EQ(listed, Strings{"Foo"});
+    EXPECT_EQ(listed, Strings{"foo"});
 }
 
 TEST_F(IndexSearchTest, AFailingEnumerationKeepsTheListAndIsReportedOnce) {
-    search->Fill("foo");
+    search->Fill("fo");
     const Strings before = search->words();
     database.failure = "Symbols.txt: damaged";
     EXPECT_EQ(MessageOf([&] { search->Fill("abc"); }), "Symbols.txt: damaged");
