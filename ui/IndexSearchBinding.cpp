@@ -51,6 +51,7 @@ IndexSearchBinding::IndexSearchBinding(QDialog& window, WordDatabase& database)
       combo_(FindControl<QComboBox>(window, 1022)),
       list_(FindControl<QListWidget>(window, 1018)),
       listItems_(FindControl<QPushButton>(window, 1019)),
+      preview_(FindControl<QPushButton>(window, 1020)),
       next_(FindControl<QPushButton>(window, 1023)),
       code_(FindControl<QCheckBox>(window, 1028)),
       strings_(FindControl<QCheckBox>(window, 1027)),
@@ -158,9 +159,20 @@ void IndexSearchBinding::Show() {
     strings_->setChecked(boxes.strings);
     comments_->setChecked(boxes.comments);
     level0_->setChecked(boxes.level0);
-    listItems_->setDefault(model_.defaultButton() == DefaultButton::ListItems);
-    next_->setDefault(model_.defaultButton() == DefaultButton::Next);
+    ShowDefaultButton();
     showing_ = false;
+}
+
+void IndexSearchBinding::SetDefaultButton(DefaultButton button) {
+    model_.SetDefaultButton(button);
+    ShowDefaultButton();
+}
+
+void IndexSearchBinding::ShowDefaultButton() {
+    const DefaultButton button = model_.defaultButton();
+    listItems_->setDefault(button == DefaultButton::ListItems);
+    preview_->setDefault(button == DefaultButton::Preview);
+    next_->setDefault(button == DefaultButton::Next);
 }
 
 void IndexSearchBinding::ShowWord(const std::string& word) {

@@ -1,8 +1,9 @@
 // IndexSearchBinding: binds the main window's index combo box, index list, category
 // check boxes, "List Items" button and the 100 ms timer to the Qt-free IndexSearch
 // model (view/IndexSearch.h): it forwards their events to the model and shows the
-// model's state (the list's words and selection, the boxes, the default button). The
-// widgets belong to the window; the binding lives as long as the window.
+// model's state (the list's words and selection, the boxes, and which of "List Items",
+// "Preview" and "Next" is the default button). The widgets belong to the window; the
+// binding lives as long as the window.
 #pragma once
 
 #include <QObject>
@@ -33,6 +34,8 @@ public:
     void Refresh() {
         Run([this] { model_.Refresh(); });
     }
+    // The item list picked the default button, or got the focus (Next): shown at once.
+    void SetDefaultButton(DefaultButton button);
     // Puts word into the combo box's edit field and fills the index list for it.
     void ShowWord(const std::string& word);
     // Puts word first in the combo box's drop-down list of listed words, once.
@@ -50,12 +53,14 @@ private:
     // on as it was), and shows the model's state.
     void Run(const std::function<void()>& action);
     void ConnectCategory(QCheckBox* box, CategoryBox category);
+    void ShowDefaultButton();
 
     QDialog& window_;
     IndexSearch model_;
     QComboBox* combo_;
     QListWidget* list_;
     QPushButton* listItems_;
+    QPushButton* preview_;
     QPushButton* next_;
     QCheckBox* code_;
     QCheckBox* strings_;

@@ -12,12 +12,13 @@
 #include "app/Registration.h"
 #include "app/Settings.h"
 #include "search/Search.h"
+#include "ui/IndexSearchBinding.h"
 #include "ui/KoListBox.h"
 #include "ui/WidgetLayoutTarget.h"
 
 namespace trovine {
 ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
-                                 const IndexSearch& indexSearch, PreviewCommand preview,
+                                 IndexSearchBinding& indexSearch, PreviewCommand preview,
                                  OpenCommand open)
     : QObject(&window),
       window_(window),
@@ -40,9 +41,13 @@ ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
       singleClick_(ReadSetting(setting::kSingleClickOnItemList)) {
     model_.SetPreviewHook([this] { preview_(); });
     model_.SetFocusHook([this] {
-        if (!indexSearch_.timerListing()) {
+        if (!indexSearch_.Model().timerListing()) {
             list_->setFocus();
         }
+    });
+    model_.SetDefaultButtonHook([this](ItemListButton button) {
+        indexSearch_.SetDefaultButton(button == ItemListButton::kPreview ? DefaultButton::Preview
+                                                                         : DefaultButton::Next);
     });
     Step([this] { return model_.SetGlobalsFirst(globalsFirst_->isChecked()); });
     Connect();
@@ -113,7 +118,7 @@ void ItemListBinding::ItemActivated(bool doubleClick) {
 
 bool ItemListBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_ && event->type() == QEvent::FocusIn) {
-        next_->setDefault(true);
+        indexSearch_.SetDefaultButton(DefaultButton::Next);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -121,7 +126,7 @@ bool ItemListBinding::eventFilter(QObject* watched, QEvent* event) {
 void ItemListBinding::ReadOptions() {
     ItemListOptions& options = model_.options();
     ReadItemListSettings(options);
-    options.mask = indexSearch_.CategoryMask();
+    options.mask = indexSearch_.Model().CategoryMask();
     const std::string altWildCards =
         ReadParameter(DatabaseParameters(database_->GetDatabasePath()), setting::kAltWildCards);
     options.wildcards = ActiveWildcards(altFiles_->isChecked(), altWildCards, *database_);
@@ -176,11 +181,6 @@ void ItemListBinding::Show() {
     expandAll_->setEnabled(model_.expandAllButton().enabled);
     expandAll_->setText(QString::fromStdString(model_.expandAllButton().caption));
     globalsFirst_->setChecked(model_.globalsFirst());
-    if (model_.defaultButton() == ItemListButton::kPreview) {
-        previewButton_->setDefault(true);
-    } else if (model_.defaultButton() == ItemListButton::kNext) {
-        next_->setDefault(true);
-    }
 }
 
 }  // namespace trovine

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "view/IndexSearch.h"
 #include "view/ItemList.h"
 
 class QCheckBox;
@@ -25,6 +24,7 @@ class QTabWidget;
 namespace trovine {
 
 class CKoListBox;
+class IndexSearchBinding;
 
 class ItemListBinding final : public QObject {
 public:
@@ -33,7 +33,9 @@ public:
     // Opens the selected line in the editor (Ctrl+double click).
     using OpenCommand = std::function<void()>;
 
-    ItemListBinding(QDialog& window, WordDatabase& database, const IndexSearch& indexSearch,
+    // The index search keeps the window's default button (view/IndexSearch.h): the list
+    // tells it the buttons its model picks and that it got the focus.
+    ItemListBinding(QDialog& window, WordDatabase& database, IndexSearchBinding& indexSearch,
                     PreviewCommand preview, OpenCommand open);
 
     ItemListModel& Model() { return model_; }
@@ -66,7 +68,7 @@ private:
 
     QDialog& window_;
     WordDatabase* database_;
-    const IndexSearch& indexSearch_;
+    IndexSearchBinding& indexSearch_;
     std::unique_ptr<DatabaseCallLookup> calls_;
     ItemListModel model_;
     PreviewCommand preview_;

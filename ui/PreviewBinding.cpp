@@ -105,6 +105,15 @@ void PreviewBinding::SetListedWord(const std::string& word) {
     edit_->SetHighlightedWord(QString::fromStdString(word));
 }
 
+void PreviewBinding::Clear() {
+    OfferSave();
+    document_ = PreviewDocument();
+    file_->clear();
+    context_->clear();
+    edit_->SetText({}, 0);
+    SetListedWord({});
+}
+
 std::string PreviewBinding::SelectionWord() const {
     const QTextCursor cursor = edit_->textCursor();
     const std::string selected = cursor.selectedText().toStdString();

@@ -41,6 +41,9 @@ public:
     void ShowLog();
     // Marks the occurrences of the listed word in the pane.
     void SetListedWord(const std::string& word);
+    // Shows no file (another database was opened), after the user may save edits. A
+    // failed save raises its message and leaves the file shown.
+    void Clear();
 
     // The word that Find selection lists: from the selection, else around the caret.
     std::string SelectionWord() const;

@@ -122,7 +122,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     indexSearch_ = new IndexSearchBinding(*this, *database_);
     preview_ = new PreviewBinding(*this);
     itemList_ = new ItemListBinding(
-        *this, *database_, indexSearch_->Model(),
+        *this, *database_, *indexSearch_,
         [this] { RunCommand([this] { PreviewSelected(true); }); },
         [this] { RunCommand([this] { OpenSelectedInEditor(); }); });
     indexSearch_->Model().SetListItemsHandler(

@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "ui/ItemListBinding.h"
 #include "ui/OpenDatabaseDlg.h"
+#include "ui/PreviewBinding.h"
 #include "ui/SearchDlg.h"
 #include "ui/SettingsDlg.h"
 #include "view/DatabaseSettings.h"
@@ -77,6 +78,12 @@ void CSearchDlg::SwitchDatabase(const std::string& path) {
     RecordDatabaseInHistory(database_->GetDatabasePath());
     UpdateWindowTitle();
     UpdateWindowIcon();
+    // What the window showed belongs to the old database.
+    itemList_->Step([this] {
+        itemList_->Model().Clear();
+        return false;
+    });
+    preview_->Clear();
     indexSearch_->Refresh();
 }
 

@@ -56,8 +56,9 @@ enum class CategoryBox { Code, Strings, Comments, Level0 };
 enum class InputMode { Keyboard, Mouse };
 
 // The dialog's default button; None until a rule picks one (the window's own default
-// stays then).
-enum class DefaultButton { None, ListItems, Next };
+// stays then). The index search keeps it for the whole window: the item list tells it
+// when it picks "Preview" or "Next", so that the latest pick is the one shown.
+enum class DefaultButton { None, ListItems, Preview, Next };
 
 class IndexSearch {
 public:
@@ -109,8 +110,9 @@ public:
 
     // --- the rest of the window ---
     void SetInputMode(InputMode mode) { inputMode_ = mode; }
-    // The item list got the focus: "Next" becomes the default button.
-    void ItemListFocused() { defaultButton_ = DefaultButton::Next; }
+    // The item list picked the default button: "Preview" after a fill, "Next" after a
+    // step or when it got the focus.
+    void SetDefaultButton(DefaultButton button) { defaultButton_ = button; }
     // The 100 ms timer: carries out a deferred index search, then a deferred item
     // listing, each once more than the latency period has passed since it was set.
     void Tick();

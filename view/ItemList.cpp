@@ -272,7 +272,7 @@ bool ItemListModel::FillFileView(const std::string& word, const std::vector<std:
     const Building building(*this);
     word_ = word;
     RemoveAll();
-    fileTabTitle_ = "File View";
+    fileTabTitle_ = kFileViewTitle;
     if (!files.empty()) {
         fileTabTitle_ +=
             FormatText(" [%zu %s]", files.size(), files.size() == 1 ? "file" : "files");
@@ -283,7 +283,7 @@ bool ItemListModel::FillFileView(const std::string& word, const std::vector<std:
     }
     if (!lines_.empty()) {
         selection_ = 0;
-        defaultButton_ = ItemListButton::kPreview;
+        MakeDefault(ItemListButton::kPreview);
         if (focus_) {
             focus_();
         }
@@ -318,6 +318,7 @@ bool ItemListModel::BuildCallsView(const std::string& word) {
     const Building building(*this);
     word_ = word;
     RemoveAll();
+    fileTabTitle_ = kFileViewTitle;
     if (word.empty()) {
         return false;
     }
@@ -618,6 +619,13 @@ ItemLines ItemListModel::LinesOfItems(const std::vector<Anything>& items) {
     return lines;
 }
 
+void ItemListModel::Clear() {
+    word_.clear();
+    RemoveAll();
+    fileTabTitle_ = kFileViewTitle;
+    UpdateExpandAllButton();
+}
+
 void ItemListModel::SelectFirstLine() {
     if (lines_.empty()) {
         return;
@@ -627,7 +635,14 @@ void ItemListModel::SelectFirstLine() {
 
 void ItemListModel::StepTo(std::size_t n) {
     SelectAndPreview(n);
-    defaultButton_ = ItemListButton::kNext;
+    MakeDefault(ItemListButton::kNext);
+}
+
+void ItemListModel::MakeDefault(ItemListButton button) {
+    defaultButton_ = button;
+    if (defaultButtonHook_) {
+        defaultButtonHook_(button);
+    }
 }
 
 void ItemListModel::RemoveAll() {

@@ -90,6 +90,9 @@ private:
 
 enum class ItemListButton { kNone, kPreview, kNext };
 
+// The file view's tab title without a count of files.
+inline constexpr std::string_view kFileViewTitle = "File View";
+
 struct ExpandAllButton {
     bool enabled = false;
     std::string caption = "Expand &All";  // or "Collapse &All"
@@ -111,6 +114,11 @@ public:
     void SetPreviewHook(Hook hook) { preview_ = std::move(hook); }
     // Gives the item list the keyboard focus.
     void SetFocusHook(Hook hook) { focus_ = std::move(hook); }
+    // Told each time a button becomes the default one, in the order it happens among
+    // the other hooks' calls.
+    void SetDefaultButtonHook(std::function<void(ItemListButton)> hook) {
+        defaultButtonHook_ = std::move(hook);
+    }
     ItemListOptions& options() { return options_; }
     const ItemListOptions& options() const { return options_; }
 
@@ -130,9 +138,13 @@ public:
     [[nodiscard]] bool BuildLogicalView(const std::string& word,
                                         const std::vector<std::string>& files);
     // The calls of word sorted by receiver class, context, file and line, with a
-    // receiver line before each class's calls.
+    // receiver line before each class's calls. The tab title is "File View": no file
+    // list is made.
     [[nodiscard]] bool BuildCallsView(const std::string& word);
 
+    // Shows nothing: no word, no lines, the tab title "File View" (another database
+    // was opened).
+    void Clear();
     // Replaces the lines with lines built elsewhere (a restored list); the selection
     // goes.
     void SetLines(ItemLines lines);
@@ -203,6 +215,7 @@ private:
     void SelectFirstLine();
     // Next's selection: selects and previews line n, "Next" becomes the default button.
     void StepTo(std::size_t n);
+    void MakeDefault(ItemListButton button);
     void RemoveAll();
     // Removes lines [first, last) or those keep marks false; the selection follows its
     // line and is gone when its line goes.
@@ -218,6 +231,7 @@ private:
     CallLookup* calls_;
     Hook preview_;
     Hook focus_;
+    std::function<void(ItemListButton)> defaultButtonHook_;
     ItemListOptions options_;
 
     ItemLines lines_;
@@ -226,7 +240,7 @@ private:
     int buildCounter_ = 0;
     bool globalsFirst_ = false;
     bool searchPhase_ = false;
-    std::string fileTabTitle_ = "File View";
+    std::string fileTabTitle_{kFileViewTitle};
     ExpandAllButton expandAllButton_;
     ItemListButton defaultButton_ = ItemListButton::kNone;
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -133,6 +134,36 @@ private slots:
         QVERIFY(Lines().filter(QRegularExpression("^ {9}")).isEmpty());
     }
 
+    // Enter in the word box lists the word; the item list then has the focus, "Next"
+    // is the default button, and Enter there steps on from the line the user chose.
+    void enterOnTheItemListGoesToTheNextOccurrence() {
+        Find<QCheckBox>(1035)->click();  // Globals first off: Next goes down the list
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* edit = Find<QComboBox>(1022)->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, "m_count");
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto* list = Find<CKoListBox>(1021);
+        QVERIFY(list->hasFocus());
+        std::vector<int> occurrences;
+        for (int row = 0; row < Lines().size(); ++row) {
+            if (Lines()[row].startsWith(QStringLiteral("         "))) {
+                occurrences.push_back(row);
+            }
+        }
+        QCOMPARE(occurrences.size(), std::size_t{3});
+        QCOMPARE(list->currentIndex().row(), occurrences[0]);
+        const QRect second = list->visualRect(list->model()->index(occurrences[1], 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(list->currentIndex().row(), occurrences[1]);
+        QTest::qWait(250);  // the window's timer runs in between
+        QVERIFY(Find<QPushButton>(1023)->isDefault());
+        QVERIFY(!Find<QPushButton>(1019)->isDefault());
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(list->currentIndex().row(), occurrences[2]);
+    }
+
     void theLogicalViewGroupsAndOnlyCallsListsTheCalls() {
         window_->ListItemsOfWord("Bar", true);
         Find<QTabWidget>(1043)->setCurrentIndex(1);
@@ -145,6 +176,31 @@ private slots:
         QVERIFY(!Lines().contains(QStringLiteral("         int CFoo::Bar(int x)")));
         Find<QAbstractButton>(1047)->click();
         Find<QTabWidget>(1043)->setCurrentIndex(0);
+    }
+
+    // The file view's count belongs to the file view's listing: the calls view has none.
+    void theCallsViewHasNoCountOfFilesInTheTabTitle() {
+        window_->ListItemsOfWord("m_count", true);
+        QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View [2 files]"));
+        Find<QTabWidget>(1043)->setCurrentIndex(1);
+        Find<QAbstractButton>(1047)->click();  // Only Calls
+        QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View"));
+        Find<QAbstractButton>(1047)->click();
+        Find<QTabWidget>(1043)->setCurrentIndex(0);
+    }
+
+    // Nothing of the old database's listing stays after another database is opened.
+    void openingAnotherDatabaseClearsTheListingAndThePreview() {
+        window_->ListItemsOfWord("m_count", true);
+        QVERIFY(!Lines().isEmpty());
+        QVERIFY(!Preview()->toPlainText().isEmpty());
+        window_->SwitchDatabase(env_->dir() / "other.trv");
+        QCOMPARE(Lines(), QStringList());
+        QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View"));
+        QVERIFY(!Find<QAbstractButton>(1034)->isEnabled());  // Expand All
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QString());
+        QCOMPARE(Find<QLabel>(1032)->text(), QString());
+        QCOMPARE(Preview()->toPlainText(), QString());
     }
 
     void findSelectionAndFindContextListTheirWords() {

@@ -272,7 +272,7 @@ TEST_F(IndexSearchTest, TheListHoldsAtMostMaxIndexListLenWords) {
 }
 
 TEST_F(IndexSearchTest, AFillSelectsTheFirstWordAndMakesListItemsTheDefault) {
-    search->ItemListFocused();
+    search->SetDefaultButton(DefaultButton::Next);  // the item list got the focus
     EXPECT_EQ(search->defaultButton(), DefaultButton::Next);
     search->Fill("zzzz");
     EXPECT_TRUE(search->words().empty());
@@ -287,11 +287,11 @@ TEST_F(IndexSearchTest, AFillSelectsTheFirstWordAndMakesListItemsTheDefault) {
 }
 
 TEST_F(IndexSearchTest, ComboFocusMakesListItemsTheDefault) {
-    search->ItemListFocused();
+    search->SetDefaultButton(DefaultButton::Next);  // the item list got the focus
     search->SetComboFocus(true);
     EXPECT_TRUE(search->comboFocused());
     EXPECT_EQ(search->defaultButton(), DefaultButton::ListItems);
-    search->ItemListFocused();
+    search->SetDefaultButton(DefaultButton::Next);  // the item list got the focus
     search->SetComboFocus(false);
     EXPECT_FALSE(search->comboFocused());
     EXPECT_EQ(search->defaultButton(), DefaultButton::Next);
@@ -403,7 +403,7 @@ TEST_F(IndexSearchTest, KeyboardSelectionListsAfterThePauseEachChangeRestartsIt)
     search->EditText("foo");
     search->Fill("foo");
     search->EditText("fo");  // a search pending, dropped by the selection below
-    search->ItemListFocused();
+    search->SetDefaultButton(DefaultButton::Next);  // the item list got the focus
     search->SelectEntry(1);
     EXPECT_FALSE(search->indexSearchPending());
     EXPECT_EQ(search->defaultButton(), DefaultButton::ListItems);

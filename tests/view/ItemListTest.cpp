@@ -602,6 +602,44 @@ TEST_F(ItemListTest, CallsViewGroupsByReceiverClass) {
     EXPECT_THAT(Lines(), IsEmpty());
 }
 
+// The tab title and the lines belong to the listing shown: the calls view counts no
+// files, and a cleared list (another database) shows no word at all.
+TEST_F(ItemListTest, TheCallsViewAndAClearedListShowNoCountOfFiles) {
+    Add("a.cpp", "int three;\n");
+    Add("b.cpp", "int three;\n");
+    ASSERT_FALSE(model_.Rebuild("three", ItemView::kFile));
+    ASSERT_EQ(model_.fileTabTitle(), "File View [2 files]");
+    model_.options().onlyCalls = true;
+    ASSERT_FALSE(model_.Rebuild("three", ItemView::kLogical));
+    EXPECT_EQ(model_.fileTabTitle(), "File View");
+
+    model_.options().onlyCalls = false;
+    ASSERT_FALSE(model_.Rebuild("three", ItemView::kFile));
+    model_.Clear();
+    EXPECT_EQ(model_.word(), "");
+    EXPECT_THAT(Lines(), IsEmpty());
+    EXPECT_EQ(model_.selection(), std::nullopt);
+    EXPECT_EQ(model_.fileTabTitle(), "File View");
+    EXPECT_FALSE(model_.expandAllButton().enabled);
+}
+
+// The window shows the last pick of the default button: "Preview" comes before the
+// focus moves to the list, "Next" after the step that follows.
+TEST_F(ItemListTest, TheDefaultButtonIsToldInTheOrderItIsPicked) {
+    Add("a.fake", "x\n");
+    Strings told;
+    model_.SetFocusHook([&told] { told.push_back("focus"); });
+    model_.SetDefaultButtonHook([&told](ItemListButton button) {
+        told.push_back(button == ItemListButton::kPreview ? "Preview" : "Next");
+    });
+    ASSERT_FALSE(model_.Rebuild("x", ItemView::kFile));
+    EXPECT_THAT(told, ElementsAre("Preview", "focus"));
+    told.clear();
+    model_.options().autoExpand = true;
+    ASSERT_FALSE(model_.Rebuild("x", ItemView::kFile));
+    EXPECT_THAT(told, ElementsAre("Preview", "focus", "Next"));
+}
+
 TEST_F(ItemListTest, CallsViewOverTheDatabase) {
     const std::string header = Add("view.h", "class CView\n{\npublic:\n  void push();\n};\n");
     Add("use.cpp", "void f(CView* v)\n{\n  v->push();\n}\n");
