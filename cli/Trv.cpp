@@ -25,6 +25,7 @@
 #include "analysis/LanguageScanners.h"
 #include "app/DatabaseLocation.h"
 #include "app/DirectoryList.h"
+#include "app/EmptyScan.h"
 #include "app/Startup.h"
 #include "cli/JsonText.h"
 #include "cli/NearestCommand.h"
@@ -205,15 +206,13 @@ private:
     }
 
     static std::string NothingSelectedText(const WordIndex& index) {
+        const std::string text = NothingScannedText(index.GetDirectories(), index.GetWildcards());
         if (index.GetDirectories().empty()) {
-            return "Nothing was scanned: the database has no directories. "
-                   "trv index DIR... sets them.";
+            return text + " trv index DIR... sets them.";
         }
-        return FormatText(
-            "No file in %s matches the wildcards \"%s\": nothing was scanned.\n"
-            "Give the wildcards of the files to index, for example "
-            "trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).",
-            index.GetDirectories().c_str(), index.GetWildcards().c_str());
+        return text +
+               "\nGive the wildcards of the files to index, for example "
+               "trv index --wildcards \"*.java\" DIR... (\"*.*\" selects every file).";
     }
 
     static std::size_t TerminalWidth() {

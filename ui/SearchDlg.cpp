@@ -237,7 +237,7 @@ void CSearchDlg::Rescan() {
             } restore;
             database_->RescanChanged();
         }
-        indexSearch_->Refresh();
+        RefreshAfterScan(*choice == RescanChoice::kFast);
     });
 }
 

@@ -107,6 +107,10 @@ private:
     void FindInResult();
     void NewDatabase();
     void OpenDatabase();
+    // Fills the index list again, which carries out a full rescan that is due. When that
+    // scan, or the one the caller has just run (scanned), indexed no file, a message
+    // says so.
+    void RefreshAfterScan(bool scanned);
     // Writes the window's placement for this database and screen size, the check boxes
     // and preferences the profile keeps, and the window rectangle.
     void SaveWindowState();

@@ -1,6 +1,7 @@
 // The main window's commands on its database: the Settings dialog, and creating,
 // opening and switching databases.
 #include <QFileDialog>
+#include <QMessageBox>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "ui/SearchDlg.h"
 #include "ui/SettingsDlg.h"
 #include "view/DatabaseSettings.h"
+#include "view/ScanNotice.h"
 #include "view/SmallDialogs.h"
 
 namespace trovine {
@@ -39,7 +41,7 @@ void CSearchDlg::ShowSettings() {
     }
     StoreDatabaseSettings(*values, *database_, [this] { UpdateWindowTitle(); });
     UpdateWindowIcon();
-    indexSearch_->Refresh();  // runs the rescan a changed list asked for
+    RefreshAfterScan(false);  // runs the rescan a changed list asked for
 }
 
 void CSearchDlg::NewDatabase() {
@@ -84,7 +86,18 @@ void CSearchDlg::SwitchDatabase(const std::string& path) {
         return false;
     });
     preview_->Clear();
+    RefreshAfterScan(false);
+}
+
+void CSearchDlg::RefreshAfterScan(bool scanned) {
+    const bool rescanDue = database_->NeedsRescan();
     indexSearch_->Refresh();
+    if (!(scanned || rescanDue) || database_->NeedsRescan()) {
+        return;  // no scan ran, or it failed (its message was shown)
+    }
+    if (const std::optional<std::string> notice = EmptyScanNotice(*database_)) {
+        QMessageBox::information(this, QStringLiteral("Trovine"), QString::fromStdString(*notice));
+    }
 }
 
 }  // namespace trovine

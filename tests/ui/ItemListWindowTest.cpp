@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -403,6 +404,40 @@ private slots:
         QVERIFY(window_->windowTitle().startsWith(QStringLiteral("Work, inspected by")));
         window_->ListItemsOfWord("m_count_in_header", true);  // found by the rescan
         QCOMPARE(Find<QTabWidget>(1043)->tabText(0), QStringLiteral("File View [1 file]"));
+    }
+
+    // Wildcards that select no file leave the index empty: the window says so after the
+    // scan, naming the directories and the wildcards.
+    void aScanThatIndexesNothingSaysSo() {
+        QString shown;
+        QTimer::singleShot(0, qApp, [&shown] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QComboBox*>(ControlName(1001))->setEditText(QStringLiteral("*.java"));
+            AnswerMessageBox(shown, QMessageBox::Ok);
+            dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+        });
+        Click(1029);
+        QCOMPARE(window_->Database().GetWildcards(), std::string("*.java"));
+        QVERIFY2(shown.startsWith(QString::fromStdString("No file in " + env_->dir() / "src" +
+                                                         " matches the wildcards \"*.java\": "
+                                                         "nothing was scanned.\n")),
+                 qPrintable(shown));
+
+        shown.clear();
+        QTimer::singleShot(0, qApp, [&shown] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->findChild<QComboBox*>(ControlName(1001))->setEditText(QStringLiteral("*.cpp"));
+            QTimer::singleShot(0, qApp, [&shown] {  // a message box, if one came, goes again
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    shown = box->text();
+                    box->accept();
+                }
+            });
+            dialog->findChild<QAbstractButton*>(ControlName(1))->click();
+        });
+        Click(1029);
+        QCOMPARE(shown, QString());  // files were indexed: nothing to say
+        QVERIFY(window_->findChild<QListWidget*>(ControlName(1018))->count() > 0);
     }
 
     // A file changed on disk is read again at its next preview; a vanished one gives
