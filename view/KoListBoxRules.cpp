@@ -1,5 +1,7 @@
 #include "view/KoListBoxRules.h"
 
+#include <algorithm>
+
 namespace trovine {
 
 LineFont LineFontOf(uint32_t style) {
@@ -20,6 +22,7 @@ std::vector<TextRun> LayOutTabbedLine(
     std::string_view line, int32_t averageCharWidth,
     const std::function<int32_t(std::string_view)>& measureWidth) {
     const int32_t distance = TabStopDistance(averageCharWidth);
+    const int32_t gap = std::max<int32_t>(measureWidth(" "), 1);
     std::vector<TextRun> runs;
     int32_t x = 0;
     size_t start = 0;
@@ -34,7 +37,7 @@ std::vector<TextRun> LayOutTabbedLine(
             return runs;
         }
         if (distance > 0) {
-            x = (x / distance + 1) * distance;
+            x = (x + gap + distance - 1) / distance * distance;
         }
         start = tab + 1;
     }

@@ -46,10 +46,12 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-// Splits line at its tabs and places each non-empty piece: a tab advances to the next
-// stop strictly to the right of the current position (not at all when the average
-// width is 0). measureWidth gives the drawn width of a piece. The pieces keep their
-// bytes: they are drawn as plain text, so "&" shows as itself and marks no mnemonic.
+// Splits line at its tabs and places each non-empty piece: a tab advances to the first
+// stop that lies at least one blank's width (and at least one pixel) to the right of
+// the current position, so a column never touches the text before it (not at all when
+// the average width is 0). measureWidth gives the drawn width of a piece, and of the
+// blank. The pieces keep their bytes: they are drawn as plain text, so "&" shows as
+// itself and marks no mnemonic.
 std::vector<TextRun> LayOutTabbedLine(std::string_view line, int32_t averageCharWidth,
                                       const std::function<int32_t(std::string_view)>& measureWidth);
 

@@ -67,6 +67,31 @@ TEST(KoListBoxRulesTest, TabsAdvanceToStopsEveryEightAverageWidths) {
     }
 }
 
+TEST(KoListBoxRulesTest, AColumnStartsAtLeastOneBlankAfterTheTextBeforeIt) {
+    // A proportional font: letters 6 pixels, the blank 8; stops every 40 pixels.
+    const auto proportional = [](std::string_view text) {
+        int32_t width = 0;
+        for (const char c : text) {
+            width += c == ' ' ? 8 : 6;
+        }
+        return width;
+    };
+    struct Case {
+        std::string_view line;
+        std::vector<TextRun> expected;
+    };
+    const Case cases[] = {
+        {"abcdef\tx", {{"abcdef", 0}, {"x", 80}}},    // ends 4 short of a stop: the next one
+        {"abcd\tx", {{"abcd", 0}, {"x", 40}}},        // ends 16 short: that stop
+        {"+ abc\tx", {{"+ abc", 0}, {"x", 40}}},      // ends one blank short: that stop
+        {"abcdefghij\tx", {{"abcdefghij", 0}, {"x", 80}}},  // ends past a stop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(LayOutTabbedLine(c.line, 5, proportional), c.expected);
+    }
+}
+
 TEST(KoListBoxRulesTest, PlusAndMinusAskTheOwnerOnlyOnMatchingHeaders) {
     const std::string_view collapsed = "+ File.cpp\t/src/";
     const std::string_view expanded = "- File.cpp\t/src/";
