@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/XdgPaths.h"
@@ -29,7 +30,17 @@ std::FILE* OpenLog() {
     return file;
 }
 
-void WriteLogLine(const char* prefix, const std::string& text, bool withTime) {
+// A report that ends with its own line end (the pending error texts do) gets no second
+// one: the log holds no blank lines between its entries.
+std::string_view WithoutTrailingLineEnds(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void WriteLogLine(const char* prefix, const std::string& report, bool withTime) {
+    const std::string_view text = WithoutTrailingLineEnds(report);
     std::FILE* file = OpenLog();
     if (file == nullptr) {
         return;

@@ -99,6 +99,7 @@ void PreviewBinding::ShowLog() {
         return;
     }
     Show(log, 0, "Log File");
+    file_->setText(QString::fromLatin1(LogFileName()));  // the name, wherever the log lies
 }
 
 void PreviewBinding::SetListedWord(const std::string& word) {

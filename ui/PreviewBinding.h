@@ -36,8 +36,8 @@ public:
     void OfferSave();
     // "Sa&ve": writes the edits, if any.
     void Save();
-    // "S&how Log": the log at its first line, with the context "Log File"; a log that
-    // cannot be shown gives "No Logfile found.".
+    // "S&how Log": the log at its first line, with the context "Log File" and the file
+    // field reading "Log.txt"; a log that cannot be shown gives "No Logfile found.".
     void ShowLog();
     // Marks the occurrences of the listed word in the pane.
     void SetListedWord(const std::string& word);

@@ -55,6 +55,16 @@ TEST_F(LogTest, WithTimePutsTheTickCountFirstAndAppends) {
     EXPECT_EQ(LogText(), "5000: Info:  Scanning done.\n4294967295: Error: late\nError: plain\n");
 }
 
+TEST_F(LogTest, AReportsOwnLineEndsLeaveNoBlankLine) {
+    LogError("Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n");
+    LogError("crlf\r\n\r\n");
+    LogInfo("\n");
+    LogError("last");
+    EXPECT_EQ(LogText(),
+              "Error: Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n"
+              "Error: crlf\nInfo:  \nError: last\n");
+}
+
 TEST_F(LogTest, GoesToTheStateFolderWhateverTheCurrentDirectory) {
     const std::string state = environment_.dir() / "state";
     const std::string home = environment_.dir() / "home";

@@ -384,10 +384,18 @@ private slots:
         Click(1031);
         QCOMPARE(shown, QStringLiteral("No Logfile found."));
         LogError("Scanning failed somewhere.");
+        LogError("Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n");
+        LogError("After it.");
         Click(1031);
-        QCOMPARE(Find<QLineEdit>(1004)->text(), QString::fromStdString(LogFilePath()));
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QStringLiteral("Log.txt"));
         QCOMPARE(Find<QLabel>(1032)->text(), QStringLiteral("Log File"));
-        QVERIFY(Preview()->toPlainText().contains(QStringLiteral("Scanning failed somewhere.")));
+        QCOMPARE(Preview()->toPlainText(),
+                 QStringLiteral("Error: Scanning failed somewhere.\n"
+                                "Error: Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n"
+                                "Error: After it.\n"));
+        window_->ListItemsOfWord("m_count", true);  // another file, and the log again
+        Click(1031);
+        QCOMPARE(Find<QLineEdit>(1004)->text(), QStringLiteral("Log.txt"));
     }
 
     // The Settings dialog's OK stores the lists, renames the window and scans at once.
