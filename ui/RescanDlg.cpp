@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ui/DialogControls.h"
 
 namespace trovine {
@@ -30,8 +32,19 @@ RescanDlg::RescanDlg(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(DialogSize(217, 162));
+    FitToText(*layout);
     fast->setFocus();
+}
+
+// The dialog is 217 dialog units of its own font wide, or as wide as its buttons need,
+// and as high as its wrapped paragraphs need at that width; it never gets smaller, so no
+// line is cut off, whatever the font's size.
+void RescanDlg::FitToText(QLayout& layout) {
+    const int designed = 217 * fontMetrics().averageCharWidth() / 4;
+    const int width = std::max(designed, layout.minimumSize().width());
+    const int height = layout.totalHeightForWidth(width);
+    setMinimumSize(width, height);
+    resize(width, height);
 }
 
 std::optional<RescanChoice> RescanDlg::ChoiceOf(int resultCode) {

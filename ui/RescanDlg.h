@@ -1,5 +1,5 @@
 // RescanDlg: asks whether to rescan fast (changed files) or fully. Enter chooses the
-// fast rescan; Escape and "Cancel" choose neither.
+// fast rescan; Escape and "Cancel" choose neither. The dialog is sized to its text.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +23,9 @@ public:
 
     // The choice for a finished dialog's result code; none for Cancel.
     static std::optional<RescanChoice> ChoiceOf(int resultCode);
+
+private:
+    void FitToText(QLayout& layout);
 };
 
 std::optional<RescanChoice> RunRescanDialog(QWidget* parent);

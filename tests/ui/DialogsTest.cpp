@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -184,6 +185,30 @@ private slots:
             WhenModal(c.act);
             QCOMPARE(RunRescanDialog(nullptr), c.expected);
         }
+    }
+
+    // Every paragraph gets the height its wrapped lines need, above the buttons, at
+    // small and large fonts alike.
+    void rescanShowsItsWholeText() {
+        const QFont original = QApplication::font();
+        for (const int pixels : {11, 16, 24}) {
+            QFont font = original;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
+            RescanDlg dialog(nullptr);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const int buttonsTop = Find<QPushButton>(dialog, 1)->geometry().top();
+            const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+            QCOMPARE(labels.size(), 5);
+            for (const QLabel* label : labels) {
+                const QString where = QStringLiteral("%1 px: %2").arg(pixels).arg(label->text());
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(where));
+                QVERIFY2(label->geometry().bottom() < buttonsTop, qPrintable(where));
+                QVERIFY2(dialog.rect().contains(label->geometry()), qPrintable(where));
+            }
+        }
+        QApplication::setFont(original);
     }
 
     void findInResultAcceptsATermOfTheList() {
