@@ -134,4 +134,23 @@ void WriteWindowPlacement(const DatabaseParameters& parameters, ScreenSize scree
     }
 }
 
+ColumnWidthSettings ReadColumnWidths(const DatabaseParameters& parameters, ScreenSize screen) {
+    const auto read = [&](const PlacementSetting& setting) {
+        return ReadIntParameter(parameters, PlacementKey(setting, screen), setting.fallback);
+    };
+    return {read(setting::kIndexListWidth), read(setting::kItemListWidth)};
+}
+
+void WriteColumnWidths(const DatabaseParameters& parameters, ScreenSize screen,
+                       const ColumnWidthSettings& widths) {
+    const ColumnWidthSettings stored = ReadColumnWidths(parameters, screen);
+    const auto write = [&](const PlacementSetting& setting, int value, int old) {
+        if (value != old) {
+            parameters.Write(PlacementKey(setting, screen), std::to_string(value));
+        }
+    };
+    write(setting::kIndexListWidth, widths.indexList, stored.indexList);
+    write(setting::kItemListWidth, widths.itemList, stored.itemList);
+}
+
 }  // namespace trovine

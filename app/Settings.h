@@ -110,6 +110,10 @@ inline constexpr PlacementSetting kLeft{"Left", 0};
 inline constexpr PlacementSetting kRight{"Right", 1000};
 inline constexpr PlacementSetting kTop{"Top", 0};
 inline constexpr PlacementSetting kBottom{"Bottom", 700};
+// The widths of the index list's and the item list's columns the user chose; 0 (never
+// chosen) stands for the designed ones.
+inline constexpr PlacementSetting kIndexListWidth{"IndexListWidth", 0};
+inline constexpr PlacementSetting kItemListWidth{"ItemListWidth", 0};
 }  // namespace setting
 
 int ReadSetting(const IntSetting& setting);
@@ -165,5 +169,17 @@ enum class WindowState { kNormal, kMaximized, kMinimized };
 // "Maximize" = 0 and its rectangle.
 void WriteWindowPlacement(const DatabaseParameters& parameters, ScreenSize screen,
                           WindowState state, const WindowRect& rect);
+
+// The column widths kept for a screen size ("IndexListWidth", "ItemListWidth").
+struct ColumnWidthSettings {
+    int indexList = 0;
+    int itemList = 0;
+    bool operator==(const ColumnWidthSettings&) const = default;
+};
+ColumnWidthSettings ReadColumnWidths(const DatabaseParameters& parameters, ScreenSize screen);
+// Writes only the widths that differ from the stored ones, so a database whose columns
+// were never moved gets no keys for them.
+void WriteColumnWidths(const DatabaseParameters& parameters, ScreenSize screen,
+                       const ColumnWidthSettings& widths);
 
 }  // namespace trovine

@@ -1,5 +1,7 @@
 #include "ui/MainWindowDesign.h"
 
+#include <algorithm>
+
 namespace trovine {
 namespace {
 
@@ -79,6 +81,30 @@ constexpr Accelerator kAccelerators[] = {
 
 std::span<const ControlDesign> MainWindowControls() {
     return kControls;
+}
+
+ColumnDesign MainWindowColumns() {
+    int32_t previewMinimum = 0;
+    for (const ControlDesign& design : kControls) {
+        if (design.x >= kRight && design.horizontal != kStretch) {
+            previewMinimum = std::max(previewMinimum, design.x + design.width - kRight);
+        }
+    }
+    return {kLeft, kColumn, kMiddle, kMiddleWidth, kRight, previewMinimum};
+}
+
+ColumnPlace ColumnPlaceOf(const ControlDesign& design) {
+    constexpr int32_t kMargin = 6;  // of the item list on its tab control
+    const auto spans = [&](int32_t left, int32_t width) {
+        return design.x <= left + kMargin && design.x + design.width >= left + width - kMargin;
+    };
+    if (design.x < kMiddle) {
+        return {Column::kIndex, spans(kLeft, kColumn)};
+    }
+    if (design.x < kMiddle + kMiddleWidth) {
+        return {Column::kItems, spans(kMiddle, kMiddleWidth)};
+    }
+    return {Column::kPreview, design.horizontal == kStretch};
 }
 
 std::span<const Accelerator> MainWindowAccelerators() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "view/ColumnWidths.h"
+
 namespace trovine {
 
 enum class ControlKind {
@@ -43,6 +45,14 @@ inline constexpr int32_t kDesignHeight = 680;
 
 // Every control, in the order of the keyboard focus chain.
 std::span<const ControlDesign> MainWindowControls();
+
+// The three columns as designed: the index list's, the item list's and the preview
+// side, which needs the width of its row of buttons.
+ColumnDesign MainWindowColumns();
+// The column a control lies in and whether it spans it: in the index and item columns a
+// control that reaches across its column (the item list within its tab control's
+// margin), on the preview side one that stretches with the window.
+ColumnPlace ColumnPlaceOf(const ControlDesign& design);
 
 // A key of the main window's accelerator table and the control it clicks; the key is
 // in Qt's QKeySequence text form. An accelerator works even when its control is hidden.

@@ -41,8 +41,10 @@
 namespace trovine {
 namespace {
 
-// The layout frame's rules, registered in this order.
-constexpr int32_t kLayoutOrder[] = {1021, 1033, 1035, 1047, 1023, 1010, 1034, 1042,
+// The layout frame's rules, registered in this order. The word box and the index list
+// stay where they are but are laid out all the same: the columns' widths are applied to
+// the designed places of the controls, which each layout puts back.
+constexpr int32_t kLayoutOrder[] = {1022, 1018, 1021, 1033, 1035, 1047, 1023, 1010, 1034, 1042,
                                     1061, 1009, 1046, 1036, 1024, 1041, 1008, 1031,
                                     1037, 1052, 1030, 1004, 1032, 1043};
 
@@ -111,6 +113,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     UpdateWindowIcon();
     resize(kDesignWidth, kDesignHeight);
     CreateControls();
+    CreateColumnBorders();
     RegisterLayout();
     // The designed geometry is the initial one, whatever size the window gets on screen.
     layout_.GetInitialSettings();
@@ -350,7 +353,7 @@ void CSearchDlg::RegisterLayout() {
 
 void CSearchDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    layout_.UpdateRect();
+    LayOutControls();
 }
 
 void CSearchDlg::changeEvent(QEvent* event) {

@@ -14,16 +14,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/Settings.h"
 #include "index/WordIndex.h"
 #include "ui/IndexSearchBinding.h"
 #include "ui/InstanceServer.h"
+#include "ui/MainWindowDesign.h"
 #include "ui/WidgetLayoutTarget.h"
+#include "view/ColumnWidths.h"
 #include "view/LayoutFrame.h"
 #include "view/NavigationHistory.h"
 
 namespace trovine {
 
+class ColumnBorder;
 class ItemListBinding;
 class PreviewBinding;
 
@@ -81,6 +86,13 @@ protected:
 private:
     void CreateControls();
     void RegisterLayout();
+    // The columns (SearchDlgColumns.cpp): the borders the user moves between them, the
+    // layout of every control for the window's size and the columns' widths, and the
+    // widths kept with the placement.
+    void CreateColumnBorders();
+    void LayOutControls();
+    void RestoreColumnWidths(const DatabaseParameters& parameters, ScreenSize screen);
+    void SaveColumnWidths(const DatabaseParameters& parameters, ScreenSize screen);
     void ApplyView(int tab);
     void CreateAccelerators();
     void ConnectCommands();
@@ -135,6 +147,8 @@ private:
     InstanceServer instanceServer_;
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
+    ColumnWidths columns_{MainWindowColumns()};
+    std::vector<ColumnBorder*> borders_;  // owned by the window as child widgets
     IndexSearchBinding* indexSearch_ = nullptr;  // owned by the window as a child object
     PreviewBinding* preview_ = nullptr;          // likewise
     ItemListBinding* itemList_ = nullptr;        // likewise

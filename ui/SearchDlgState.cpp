@@ -36,6 +36,7 @@ void CSearchDlg::ShowAsPlaced() {
         ChooseInitialPlacement(ReadWindowRect(setting::kSection, setting::kWindowRect.key),
                                RectOf(display.availableVirtualGeometry()),
                                ReadWindowPlacement(parameters, ScreenSizeOf(display)));
+    RestoreColumnWidths(parameters, ScreenSizeOf(display));
     if (placement.restored) {
         setGeometry(QRectOf(*placement.restored));
     }
@@ -70,6 +71,7 @@ void CSearchDlg::SaveWindowState() {
                                               : WindowState::kNormal;
     WriteWindowPlacement(DatabaseParameters(database_->GetDatabasePath()), ScreenSizeOf(*screen()),
                          state, RectOf(geometry()));
+    SaveColumnWidths(DatabaseParameters(database_->GetDatabasePath()), ScreenSizeOf(*screen()));
 
     using namespace setting;
     const auto checked = [this](int32_t id) {

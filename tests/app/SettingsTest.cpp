@@ -200,6 +200,20 @@ TEST_F(ParametersTest, EachScreenSizeKeepsItsOwnPlacement) {
     EXPECT_EQ(parameters_.Read("Right-1024-768", ""), "900");
 }
 
+TEST_F(ParametersTest, ColumnWidthsAreKeptPerScreenSizeBesideThePlacement) {
+    WriteWindowPlacement(parameters_, {1280, 1024}, WindowState::kMaximized, {});
+    WriteColumnWidths(parameters_, {1280, 1024}, {});  // never moved: no keys
+    WriteColumnWidths(parameters_, {1920, 1080}, {300, 0});
+    WriteColumnWidths(parameters_, {1280, 1024}, {0, 520});
+    EXPECT_EQ(env_.dir().Read("db.trv"),
+              "[Settings]\nMaximize-1280-1024=1\nIndexListWidth-1920-1080=300\n"
+              "ItemListWidth-1280-1024=520\n");
+    EXPECT_EQ(ReadColumnWidths(parameters_, {1280, 1024}), (ColumnWidthSettings{0, 520}));
+    EXPECT_EQ(ReadColumnWidths(parameters_, {1920, 1080}), (ColumnWidthSettings{300, 0}));
+    EXPECT_EQ(ReadColumnWidths(parameters_, {800, 600}), (ColumnWidthSettings{}));
+    EXPECT_TRUE(ReadWindowPlacement(parameters_, {1280, 1024}).maximized);
+}
+
 TEST_F(ParametersTest, OverlongValueGivesTheReadingMessage) {
     WriteParameter(parameters_, setting::kAltWildCards, std::string(999, '*'));
     EXPECT_EQ(MessageOf([&] { ReadParameter(parameters_, setting::kAltWildCards); }),
