@@ -10,7 +10,7 @@ ColumnBorder::ColumnBorder(QWidget* parent, ColumnWidths& columns, Column column
                            std::function<void()> relayout)
     : QWidget(parent), columns_(columns), column_(column), relayout_(std::move(relayout)) {
     setCursor(Qt::SplitHCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);  // a click to drag it leaves the focus where it was
     setAccessibleName(column == Column::kIndex
                           ? QStringLiteral("Border between index list and item list")
                           : QStringLiteral("Border between item list and preview"));
