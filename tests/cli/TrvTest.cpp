@@ -242,7 +242,7 @@ TEST(Trv, EachCommandOnAFixtureTree) {
         });
     EXPECT_EQ(
         box.Log(),
-        box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n\n"))
+        box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n"))
         << "one error line";
     EXPECT_FALSE(fs::exists(box.Path("work/Log.txt"))) << "nothing in the current directory";
 }
@@ -356,7 +356,7 @@ TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
                 ::testing::StartsWith("files: 3\nretired files: 0\n"));
     EXPECT_EQ(
         box.Log(),
-        box.Expand("Error: <src>/msgs.cpp (3) : scan error: newline in constant at line 4\n\n"));
+        box.Expand("Error: <src>/msgs.cpp (3) : scan error: newline in constant at line 4\n"));
 }
 
 TEST(Trv, SharesTheProfileAndItsFirstRunDefaults) {

@@ -198,7 +198,7 @@ TEST(ScanDriver, FailuresAreLoggedOneErrorEachAndTheScanGoesOn) {
          {{"a.cpp", "first\n" + onToLine17 + "second BOOM third"}, {"b.cpp", "other"}},
          [](const Tree&) { return HandlerFactory(FakeHandler::Create); },
          [](const std::string& root) {
-             return "Error: " + root + "/a.cpp (17) : scan error: bad token\n\n";
+             return "Error: " + root + "/a.cpp (17) : scan error: bad token\n";
          },
          {"first", "second", "other"},
          {"third"}},
