@@ -190,4 +190,16 @@ std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::str
     return std::make_unique<TextScanner>(begin, end, FlagCode | FlagLevel0);
 }
 
+std::unique_ptr<SourceScanner> createModernScanner(std::string_view fileName,
+                                                   std::string_view text) {
+    return createScanner(fileName, text);
+}
+
+HandlerFactory HandlerFactoryFor(Analysis analysis) {
+    if (analysis == Analysis::Modern) {
+        return createModernScanner;
+    }
+    return createScanner;
+}
+
 }  // namespace trovine

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/Analysis.h"
 #include "analysis/TextScanner.h"
 #include "analysis/TokenStream.h"
 
@@ -63,5 +64,13 @@ using JavaScanner = LanguageScanner<Language::Java>;
 // TextScanner give every word FlagCode and FlagLevel0.
 // text must outlive the handler. Raises the tokenizer's errors met on the first word.
 std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::string_view text);
+
+// The handler of the modern analysis for the file fileName, chosen and attached as
+// createScanner does.
+std::unique_ptr<SourceScanner> createModernScanner(std::string_view fileName,
+                                                   std::string_view text);
+
+// The handler factory of an analysis: createScanner or createModernScanner.
+HandlerFactory HandlerFactoryFor(Analysis analysis);
 
 }  // namespace trovine

@@ -437,8 +437,8 @@ void SortCallRecords(Anything& records) {
     records = std::move(sorted);
 }
 
-CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator)
-    : database_(database), locator_(locator) {}
+CallFinder::CallFinder(WordDatabase& database, ClassFileLocator& locator, Analysis analysis)
+    : database_(database), locator_(locator), analysis_(analysis) {}
 
 WorkerPool& CallFinder::workers() {
     if (!workers_) {

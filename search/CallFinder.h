@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/StatementStream.h"
 #include "anything/Anything.h"
 #include "index/WordDatabase.h"
@@ -72,8 +73,9 @@ void SortCallRecords(Anything& records);
 
 class CallFinder {
 public:
-    // REQUIRES: database and locator outlive the finder.
-    CallFinder(WordDatabase& database, ClassFileLocator& locator);
+    // REQUIRES: database and locator outlive the finder. analysis is the database's.
+    CallFinder(WordDatabase& database, ClassFileLocator& locator,
+               Analysis analysis = Analysis::Classic);
     CallFinder(const CallFinder&) = delete;
     CallFinder& operator=(const CallFinder&) = delete;
 
@@ -180,6 +182,7 @@ private:
 
     WordDatabase& database_;
     ClassFileLocator& locator_;
+    [[maybe_unused]] Analysis analysis_;
     std::unordered_map<std::string, SharedText> texts_;
     // What one request has learnt; the files do not change within it.
     std::shared_ptr<LocalNames> locals_;  // read here for a call whose walk did not
