@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "Utils/CategoryFlags.h"
@@ -55,6 +56,10 @@ public:
     virtual const char* contextStart() const { return nullptr; }
     virtual const char* contextEnd() const { return nullptr; }
     virtual int contextLine() const { return 1; }
+    // The context as the item list shows it. REQUIRES: both context pointers are set.
+    // By default contextText of the C/C++ tokenizer; a handler of another language
+    // makes it by that language's rules, so that its contexts never fail to show.
+    virtual std::string contextDisplayText() const;
 
     // The current word. REQUIRES: hasToken().
     std::string_view word() const {

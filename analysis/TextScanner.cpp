@@ -1,5 +1,6 @@
 #include "analysis/TextScanner.h"
 
+#include <string>
 #include <string_view>
 
 #include "analysis/ByteClasses.h"
@@ -153,6 +154,23 @@ const char* BasicScanner::contextEnd() const {
 }
 int BasicScanner::contextLine() const {
     return inContext() ? procedureLine_ : 1;
+}
+
+std::string BasicScanner::contextDisplayText() const {
+    std::string text;
+    bool blank = false;
+    for (const char* p = contextStart(); p < contextEnd(); ++p) {
+        if (bytes::IsWhiteSpace(*p)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !text.empty()) {
+            text += ' ';
+        }
+        blank = false;
+        text += *p;
+    }
+    return text;
 }
 
 }  // namespace trovine

@@ -8,7 +8,7 @@
 // BasicScanner: the Visual Basic handler. TextScanner's words, plus a procedure context:
 // every word from a procedure's name to its "End Sub" or "End Function" has the context
 // "Sub Name" (from "Sub" or "Function" to the end of the name; keywords compared without
-// regard to case).
+// regard to case), shown with its white space folded, never through the C tokenizer.
 #pragma once
 
 #include "analysis/SourceScanner.h"
@@ -77,6 +77,10 @@ public:
     const char* contextStart() const override;
     const char* contextEnd() const override;
     int contextLine() const override;
+    // The text from "Sub" or "Function" to the end of the name, each run of white space
+    // and line ends one blank. Visual Basic is not C: a quote or an apostrophe (which
+    // starts a comment) between the two is kept as it stands.
+    std::string contextDisplayText() const override;
     // Word by word, so that the procedure is followed to the end.
     void collectWords(WordSink& sink) override { SourceScanner::collectWords(sink); }
 

@@ -378,15 +378,16 @@ int RunItems(WordIndex& index, const Options& options, Output& out) {
             found = found || !items.empty();
         },
         [&](const std::string& message) {
-            // As when the item list expands the file: logged, and the other files go on.
+            // As when the item list expands the file: logged, and the other files go on;
+            // the items of the others are printed, and the status tells of the failure.
             LogError(message);
             PrintError(message);
             failed = true;
         });
-    if (found) {
-        return kFound;
+    if (failed) {
+        return kError;
     }
-    return failed ? kError : kNothingFound;
+    return found ? kFound : kNothingFound;
 }
 
 // FILE:LINE: STATEMENT, a tab, RECEIVER [TYPENAME]. Line ends inside the statement (in
@@ -494,7 +495,7 @@ index and scan end with a summary on standard error (--quiet leaves it out).
 
 Exit status: 0 when something was found or done, 1 when nothing was found (index and
 scan: no file matched the wildcards), 2 on an error (the message is on standard error;
-calls prints the calls found before it). Scan failures go to the log,
+calls prints the calls found before it, items the items of the files it could list). Scan failures go to the log,
 $XDG_STATE_HOME/Trovine/Log.txt (by default ~/.local/state/Trovine/Log.txt), and do not
 change the exit status, except files left out of a full database: index and scan then
 say how many on standard error and give status 2.)";

@@ -11,7 +11,6 @@
 #include "Utils/SourceText.h"
 #include "Utils/TextUtil.h"
 #include "analysis/EndContextWords.h"
-#include "analysis/TokenStream.h"
 #include "index/WordMatch.h"
 #include "scan/DirectoryWalker.h"
 
@@ -75,7 +74,7 @@ private:
         if (handler.contextStart() != contextStart_ || handler.contextEnd() != contextEnd_) {
             contextStart_ = handler.contextStart();
             contextEnd_ = handler.contextEnd();
-            found_.contexts.push_back(contextText(contextStart_, contextEnd_, false));
+            found_.contexts.push_back(handler.contextDisplayText());
             context_ = Anything(found_.contexts.back());
             contextLine_ = Anything(handler.contextLine());  // the line of the context's start
         }

@@ -5,8 +5,9 @@
 //
 // Items are Anything arrays with the named slots, in this order: "pattern" (the word as
 // written), "file" (full path), "context" and "contextLine" (only when the language
-// handler reports an enclosing definition: its display text, contextText, in which
-// every run of white space and comments is one blank, and the line it starts on),
+// handler reports an enclosing definition: its display text, the handler's
+// contextDisplayText, in which every run of white space (and, in C, C++ and Java, every
+// comment) is one blank, and the line it starts on),
 // "text" (the source line, cut at its line end, at most 200 characters with "..." for a
 // longer one, leading white space removed) and "line" (1-based). Files are read as
 // their source text (Utils/SourceText.h). Each item comes with the category flags of its

@@ -424,6 +424,28 @@ TEST(Trv, ScanRescansChangedFiles) {
                   });
 }
 
+// A Visual Basic file is listed with its own handler; a file that cannot be listed
+// (changed since its scan, here) is reported, and its failure is the status, while the
+// other files' items are still printed.
+TEST(Trv, ItemsListsEveryFileItCanAndSaysWhichItCannot) {
+    Sandbox box;
+    SetTime(box.Write("src/bad.bas",
+                      "' a comment that ends with function\r\n' next comment\r\nEnd Sub\r\n"),
+            1000);
+    SetTime(box.Write("src/a.c", "int End;\n"), 1000);
+    RunSteps(box, {
+                      {{"index", "--wildcards", "*.bas;*.c", box.Path("src")}, 0, ""},
+                      {{"items", "End"}, 0, "<src>/a.c:1: int End;\n<src>/bad.bas:3: End Sub\n"},
+                  });
+    box.Write("src/a.c", "char* s = \"open\nint End;\n");
+    RunSteps(box, {
+                      {{"items", "End"},
+                       2,
+                       "<src>/bad.bas:3: End Sub\n",
+                       "<src>/a.c: error: newline in constant at line 2\n"},
+                  });
+}
+
 // The summary goes to standard error also when that is no terminal, as here.
 TEST(Trv, IndexAndScanEndWithASummaryOrSayThatNoFileMatched) {
     Sandbox box;

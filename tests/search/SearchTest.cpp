@@ -222,6 +222,27 @@ TEST(CollectFileItems, ContextsAreTheirDisplayText) {
                        "8|void f()@8|void f() { a; }|4097", "7|void g()@7|void\tg() { a; }|4097"}));
 }
 
+// A Visual Basic file is listed with its own handler, whose contexts are Visual Basic
+// text: a quote or an apostrophe (a comment) after a "Sub" or "Function" that a comment
+// or string holds is no C literal left open.
+TEST(CollectFileItems, VisualBasicContextsAreShownAsTheyStand) {
+    TempDir dir;
+    const struct {
+        const char* text;
+        Strings items;
+    } cases[] = {
+        {"' a comment that ends with function\r\n' next comment\r\nEnd Sub\r\n",
+         {"3|function ' next@1|End Sub|129"}},
+        {"MsgBox \"Sub\"\r\nEnd If\r\n", {"2|Sub\" End@1|End If|129"}},
+        {"Private  Sub\tFoo(x)\r\n  y = 1\r\nEnd Sub\r\n", {"3|Sub Foo@1|End Sub|129"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir.Write("bad.bas", c.text);
+        EXPECT_EQ(Describe(CollectFileItems(path, "End", 7, createScanner)), c.items);
+    }
+}
+
 TEST(CollectFileItems, UnreadableFileHasNoItemsAndLeavesNoReport) {
     TempDir dir;
     EXPECT_TRUE(CollectFileItems(dir / "missing.cpp", "word", 7, FakeHandler::Create).empty());
