@@ -21,7 +21,25 @@ namespace {
 
 constexpr const char* kSharingHint = "Possibly the file is already used by an other application.";
 constexpr const char* kNeedsRescanMarker = "needsReScan";
-constexpr std::size_t kSettingsLines = 3;
+// The fourth line, when there is one, tells from when recorded file times are racy.
+constexpr std::size_t kSettingsLines = 4;
+constexpr std::string_view kScanStartKey = "scanStart=";
+
+// The seconds of a "scanStart=" line; 0 for any other line.
+std::uint32_t ScanStartOf(std::string_view line) {
+    if (!line.starts_with(kScanStartKey)) {
+        return 0;
+    }
+    line.remove_prefix(kScanStartKey.size());
+    std::uint64_t seconds = 0;
+    for (const char c : line) {
+        if (c < '0' || c > '9' || seconds > UINT32_MAX) {
+            return 0;
+        }
+        seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return seconds <= UINT32_MAX ? static_cast<std::uint32_t>(seconds) : 0;
+}
 
 [[noreturn]] void RaiseCannotOpenDatabase(const std::string& path, int error) {
     const std::string reason = SystemErrorText(error);
@@ -384,6 +402,7 @@ WordIndex::TablesEnd WordIndex::StoreTables(std::uint64_t offset) {
 
 void WordIndex::Save() {
     if (!modified_) {
+        StoreRacyTimes();
         return;
     }
     TitleProgress progress("Saving ...");
@@ -408,6 +427,23 @@ void WordIndex::Save() {
     wordList_.Open();
     itemFile_->SetTailStart(LastBlockOffset());
     modified_ = false;
+    StoreRacyTimes();
+}
+
+void WordIndex::StoreRacyTimes() {
+    if (racyFrom_ == savedRacyFrom_) {
+        return;
+    }
+    // Only once the tables are committed: until then the settings file keeps the value
+    // that belongs to the tables on disk.
+    const std::uint32_t saved = savedRacyFrom_;
+    savedRacyFrom_ = racyFrom_;
+    try {
+        StoreSettings();
+    } catch (const MessageException&) {
+        savedRacyFrom_ = saved;
+        throw;
+    }
 }
 
 void WordIndex::CommitWordList() {
@@ -445,8 +481,11 @@ void WordIndex::WriteSettings() {
 }
 
 void WordIndex::StoreSettings() {
-    const std::string text = directories_ + "\r\n" + wildcards_ + "\r\n" +
-                             (needsRescan_ != 0 ? kNeedsRescanMarker : "0") + "\r\n";
+    std::string text = directories_ + "\r\n" + wildcards_ + "\r\n" +
+                       (needsRescan_ != 0 ? kNeedsRescanMarker : "0") + "\r\n";
+    if (savedRacyFrom_ != 0) {
+        text += FormatText("%s%u\r\n", std::string(kScanStartKey).c_str(), savedRacyFrom_);
+    }
     // Replaced whole, so that a crash never loses the directories and wildcards.
     WriteStep("settings");
     if (!WriteFileAtomic(settingsPath_, text)) {
@@ -464,6 +503,7 @@ void WordIndex::ReadSettings() {
     directories_ = std::move(lines[0]);
     wildcards_ = std::move(lines[1]);
     needsRescan_ = lines[2] == "0" ? 0 : 1;
+    racyFrom_ = savedRacyFrom_ = ScanStartOf(lines[3]);
 }
 
 void WordIndex::Clear() {
@@ -476,6 +516,7 @@ void WordIndex::Clear() {
         itemFile_->PreserveAll();
     }
     files_.Clear();
+    racyFrom_ = 0;
     archive_.reset();
     items_->Reset();
     words_.Clear();
@@ -778,6 +819,29 @@ std::uint32_t WordIndex::FileTime(std::uint16_t number) const {
 void WordIndex::SetFileTime(std::uint16_t number, std::uint32_t time) {
     files_.SetTime(number, time);
     modified_ = true;
+}
+
+void WordIndex::EndScan(std::uint32_t scanStart,
+                        const std::function<bool(std::uint16_t)>& met) {
+    bool unmetRacy = false;  // racy files this scan did not read again stay racy
+    bool newRacy = false;
+    for (std::size_t n = 1; n <= files_.Count(); ++n) {
+        const auto number = static_cast<std::uint16_t>(n);
+        const std::uint32_t time = files_.Time(number);
+        if (time == 0 || files_.Path(number).empty()) {
+            continue;
+        }
+        if (met(number)) {
+            newRacy = newRacy || time >= scanStart;
+        } else {
+            unmetRacy = unmetRacy || IsRacy(time);
+        }
+    }
+    if (unmetRacy) {
+        racyFrom_ = newRacy ? std::min(racyFrom_, scanStart) : racyFrom_;
+    } else {
+        racyFrom_ = newRacy ? scanStart : 0;
+    }
 }
 
 }  // namespace trovine

@@ -3,7 +3,8 @@
 //                  word tables; held open with an exclusive lock;
 //   "Symbols.txt"  the word list file read by enumerations; held open with an
 //                  exclusive lock (released only while a save rewrites it);
-//   "Settings.txt" directories, wildcards and the rescan marker.
+//   "Settings.txt" directories, wildcards and the rescan marker, and, after a scan
+//                  that recorded racy file times (see IsRacy), when that scan started.
 // The byte layouts are in doc/database-format.md.
 //
 // Opening reads the file table at once but leaves the archived word table where it is
@@ -30,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,6 +150,17 @@ public:
     std::uint32_t FileTime(std::uint16_t number) const;
     void SetFileTime(std::uint16_t number, std::uint32_t time);
     std::size_t FileCount() const { return files_.Count(); }
+    // Times are whole seconds, so a file changed again within the second a scan read it
+    // keeps the time recorded for it. A recorded time at or after the start of the scan
+    // that recorded it is racy: the next scan reads that file again, whatever its time.
+    bool IsRacy(std::uint32_t recordedTime) const {
+        return racyFrom_ != 0 && recordedTime >= racyFrom_;
+    }
+    // Tells the index that a scan that started at scanStart (seconds since 1970) is over
+    // and met (visited) the file numbers for which met holds: the racy times from then
+    // on are those it recorded at or after scanStart, and the racy ones it did not meet.
+    // The next Save keeps this with the settings.
+    void EndScan(std::uint32_t scanStart, const std::function<bool(std::uint16_t)>& met);
     void SetModified() { modified_ = true; }
     // Whether count more items fit into the item store (see LinkedItemFile::HasRoomFor).
     bool HasRoomForItems(std::size_t count) const { return items_->HasRoomFor(count); }
@@ -194,6 +207,8 @@ private:
     void CommitWordList();
     // Writes the settings file whole, creating it.
     void StoreSettings();
+    // Writes the settings file when the racy times changed since it was last written.
+    void StoreRacyTimes();
     // Moves the archived words out of the way of a save that writes up to end.
     void SecureArchive(std::uint64_t end);
     // Calls visit(word, entry) for every word in word order.
@@ -238,6 +253,10 @@ private:
     std::string directories_;
     std::string wildcards_;
     int needsRescan_ = 0;
+    // Recorded times at or after this are racy (see IsRacy); 0 when none is. The
+    // settings file holds the value of the last completed save, savedRacyFrom_.
+    std::uint32_t racyFrom_ = 0;
+    std::uint32_t savedRacyFrom_ = 0;
     bool wordListChanged_ = false;
     CategoryFlags enumerationMask_ = 0;
     bool enumerationHasWildcard_ = false;

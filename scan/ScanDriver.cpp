@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <thread>
@@ -203,6 +204,7 @@ public:
         changedLeftOut_ = changedLeftOut_ || changed;
     }
     const std::vector<std::string>& LeftOut() const { return leftOut_; }
+    bool Met(std::uint16_t number) const { return met_[number]; }
 
     // Whether a full rescan makes room for the files left out: it keeps only the files
     // it meets, so it frees the entries (and the items) of retired files and of files
@@ -286,7 +288,8 @@ private:
             number = index_.RegisterFile(file.path);
         }
         const std::uint32_t recorded = index_.FileTime(number);
-        const bool unchanged = file.time == recorded;
+        // A racy time may hide a change made within the second the file was read.
+        const bool unchanged = file.time == recorded && !index_.IsRacy(recorded);
         if (!unchanged && recorded != 0) {
             if (index_.IsFileTableFull()) {
                 census_.Meet(number);
@@ -493,6 +496,7 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
         }
     } tellFinished{observer_};
     const ScanCounts before = counts_;
+    const std::uint32_t start = Now();
     Census census;
     ScanRoots(index, directories, wildcards, census);
     // Only a scan of the database's own directories may turn into a full rescan: one of
@@ -501,6 +505,7 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
         wildcards == index.GetWildcards()) {
         census = RescanAll(index, directories, wildcards, census, before);
     }
+    EndScan(index, start, census);
     Finish(census);
 }
 
@@ -555,6 +560,14 @@ ScanDriver::Census ScanDriver::RescanAll(WordIndex& index, const std::string& di
     return census;
 }
 
+std::uint32_t ScanDriver::Now() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+void ScanDriver::EndScan(WordIndex& index, std::uint32_t start, const Census& census) {
+    index.EndScan(start, [&census](std::uint16_t number) { return census.Met(number); });
+}
+
 void ScanDriver::Finish(const Census& census) {
     for (const std::string& message : census.LeftOut()) {
         LogError(message, true);
@@ -574,6 +587,7 @@ void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
     // A path from outside may use "\\" as separator.
     const std::string file = ToForwardSlashes(path);
     const ScanCounts before = counts_;
+    const std::uint32_t start = Now();
     Census census;
     std::vector<std::string> failures = ScanOne(index, file, census);
     if (census.FullRescanHelps(index)) {
@@ -581,6 +595,7 @@ void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
         census = Census();
         failures = ScanOne(index, file, census);
     }
+    EndScan(index, start, census);
     if (!failures.empty()) {
         RaiseMessage(failures.front());
     }

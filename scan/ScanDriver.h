@@ -3,7 +3,8 @@
 // scan; full and changed-files rescans then come here.
 //
 // ScanDirectories walks every root of the directory list with the wildcard list and
-// scans each selected file whose modification time differs from the recorded one: a
+// scans each selected file whose modification time differs from the recorded one (or
+// whose recorded time is racy: not older than the scan that recorded it): a
 // file scanned before is retired and registered again under a new number, its text is
 // read whole and split into words by its language handler, and one item per distinct
 // word is added with the OR of the word's flags in the file. Failures never stop a
@@ -109,6 +110,10 @@ private:
                      const Census& stopped, const ScanCounts& before);
     // Logs the files left out, then "Scanning done.".
     static void Finish(const Census& census);
+    // The time in seconds since 1970, as file times are recorded.
+    static std::uint32_t Now();
+    // Tells index that the scan that started at start and met census's files is over.
+    static void EndScan(WordIndex& index, std::uint32_t start, const Census& census);
     // Visits the one file path; returns its failures.
     std::vector<std::string> ScanOne(WordIndex& index, const std::string& path, Census& census);
 

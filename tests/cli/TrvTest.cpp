@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -424,6 +425,22 @@ TEST(Trv, ScanRescansChangedFiles) {
                   });
 }
 
+// A change within the second of the scan keeps the file's time (here one in the future,
+// which is as late): the next scan still reads the file again, and only that file.
+TEST(Trv, AChangeKeepingTheTimeOfTheScanIsSeenByTheNextScan) {
+    Sandbox box;
+    const long later = static_cast<long>(std::time(nullptr)) + 3600;
+    SetTime(box.Write("src/a.c", "int oldword;\n"), later);
+    SetTime(box.Write("src/b.c", "int other;\n"), 1000);
+    RunSteps(box, {{{"index", "--quiet", box.Path("src")}, 0, ""}});
+    SetTime(box.Write("src/a.c", "int newword;\n"), later);
+    RunSteps(box, {
+                      {{"scan"}, 0, "", "Scanned 1 of 2 files: 4 words, 6 items, <time> s\n"},
+                      {{"files", "newword"}, 0, "<src>/a.c\n"},
+                      {{"files", "oldword"}, 1, ""},
+                  });
+}
+
 // A Visual Basic file is listed with its own handler; a file that cannot be listed
 // (changed since its scan, here) is reported, and its failure is the status, while the
 // other files' items are still printed.
@@ -633,8 +650,9 @@ TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
 // damaged, rebuilds it from its directories and answers from the rebuilt database.
 TEST(Trv, ADamagedDatabaseIsRebuiltAndAnswered) {
     Sandbox box;
-    box.Write("src/a.c", "int alpha;\n");
-    box.Write("src/b.c", "int beta;\n");
+    // Older than the scans, so that the settings file is the same after each of them.
+    SetTime(box.Write("src/a.c", "int alpha;\n"), 1000);
+    SetTime(box.Write("src/b.c", "int beta;\n"), 1000);
     const std::string db = box.Path("db");
     ASSERT_EQ(box.Trv({"--db", db, "index", box.Path("src")}).status, 0);
     const std::string sound = box.Read("db/Symbols.Idx");

@@ -353,6 +353,34 @@ TEST_F(WordIndexTest, SettingsAreReadFromTheirFirstThreeLines) {
     }
 }
 
+// A file time at or after the start of the scan that recorded it is racy. The settings
+// file keeps that start once the tables are saved, for as long as a file time is racy;
+// without racy times it holds its three lines only.
+TEST_F(WordIndexTest, RacyTimesStayUntilTheirFilesAreMetAgain) {
+    auto db = Open();
+    const std::uint16_t old = db->RegisterFile("/old.c");
+    db->SetFileTime(old, 1000);
+    db->SetFileTime(db->RegisterFile("/recent.c"), 5000);
+    const auto all = [](std::uint16_t) { return true; };
+
+    db->EndScan(5000, all);
+    EXPECT_TRUE(db->IsRacy(5000));
+    EXPECT_FALSE(db->IsRacy(1000));
+    EXPECT_EQ(dir_.Read("db/Settings.txt"), kNewSettings) << "not before the save";
+    db->Save();
+    EXPECT_EQ(dir_.Read("db/Settings.txt"), kNewSettings + "scanStart=5000\r\n");
+
+    db.reset();
+    db = Open();
+    EXPECT_TRUE(db->IsRacy(5000)) << "read back";
+    db->EndScan(6000, [old](std::uint16_t number) { return number == old; });
+    EXPECT_TRUE(db->IsRacy(5000)) << "a racy file the scan did not meet stays racy";
+    db->EndScan(7000, all);
+    EXPECT_FALSE(db->IsRacy(5000));
+    db->Save();
+    EXPECT_EQ(dir_.Read("db/Settings.txt"), kNewSettings);
+}
+
 TEST_F(WordIndexTest, SettingsChangesMarkARescanAndAreWritten) {
     auto db = Open();
     EXPECT_EQ(db->SetDirectories(""), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,6 +115,30 @@ TEST(ScanDriver, RescansOnlyChangedFilesUnderNewNumbers) {
         EXPECT_EQ(FilesOf(*index, "beta"), (Strings{b, a})) << "b.h listed once";
         EXPECT_EQ(FilesOf(*index, "delta"), (Strings{b}));
         EXPECT_EQ(index->Items().ItemCount(), 7u);
+    }
+}
+
+// Times are whole seconds: a file changed again within the second of its scan keeps its
+// time. Such a time, not older than the scan that recorded it (here one in the future),
+// makes the next scan read the file again; older times are compared as ever.
+TEST(ScanDriver, AFileNotOlderThanItsScanIsReadAgain) {
+    for (const unsigned workers : kWorkerCounts) {
+        SCOPED_TRACE(workers);
+        IsolatedEnvironment env;
+        const long later = static_cast<long>(std::time(nullptr)) + 3600;
+        Tree tree(Files{{"old.cpp", "alpha"}});
+        tree.Put("racy.cpp", "beta", later);
+        const auto index = WordIndex::Open(env.dir() / "db/");
+        ScanDriver driver(FakeHandler::Create, workers);
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+
+        tree.Put("racy.cpp", "gamma", later);
+        driver.ResetCounts();
+        driver.ScanDirectories(*index, tree.Root(), "*.cpp");
+        EXPECT_EQ(driver.Counts().scanned, 1u) << "the racy file alone";
+        EXPECT_EQ(FilesOf(*index, "gamma"), (Strings{tree.Path("racy.cpp")}));
+        EXPECT_EQ(FilesOf(*index, "beta"), Strings{});
+        EXPECT_EQ(FilesOf(*index, "alpha"), (Strings{tree.Path("old.cpp")}));
     }
 }
 
