@@ -162,6 +162,11 @@ void WriteFixture(const Sandbox& box) {
     box.Write("src/broken.c", "char* s = \"unterminated\nint after;\n");
 }
 
+void SetTime(const std::string& path, long seconds) {
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0) << path;
+}
+
 // The seconds of a scan's summary as "<time>".
 std::string WithoutTime(const std::string& err) {
     return std::regex_replace(err, std::regex(", [0-9]+\\.[0-9]{2} s"), ", <time> s");
@@ -328,6 +333,9 @@ TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
     box.Write("src/msgs.cpp", "const char* msgs[] = {\n    \"ok\",\n    \"unterminated\n};\n");
     box.Write("src/res.rc",
               testing::AsciiAsUtf16("// it's the Helper table\r\nIDS_HELPER \"Helper\"\r\n"));
+    for (const char* name : {"src/foo.cpp", "src/msgs.cpp", "src/res.rc"}) {
+        SetTime(box.Path(name), 1000);  // older than the scans: the rescan reads none
+    }
     const std::string db = box.Path("src/db");
     RunSteps(
         box,
@@ -386,11 +394,6 @@ TEST(Trv, ConfigMakesTheNextLookupRescan) {
             {{"--db", "db.trv", "files", "value_type"}, 0, "<src>/notes.txt\n"},
         });
     EXPECT_TRUE(fs::exists(box.Path("work/db/Symbols.Idx"))) << "relative to the current folder";
-}
-
-void SetTime(const std::string& path, long seconds) {
-    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
-    ASSERT_EQ(::utimes(path.c_str(), times), 0) << path;
 }
 
 TEST(Trv, ScanRescansChangedFiles) {
@@ -524,6 +527,8 @@ void WriteFilesBeyondTheLimit(const Sandbox& box) {
             const std::string path = dir + "/f" + std::to_string(f) + ".c";
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
             ASSERT_GE(fd, 0) << path;
+            const timespec old[2] = {{1000, 0}, {1000, 0}};  // older than the scans
+            ::futimens(fd, old);
             ::close(fd);
         }
     }
