@@ -283,9 +283,34 @@ bool LooksLikeText(std::string_view path) {
     return LooksLikeText(std::string_view(head, got), got);
 }
 
+namespace {
+
+// The outermost folder on the way to path that does not exist, without its final "/";
+// "" when path's folder exists.
+std::string FirstMissingFolder(std::string_view path) {
+    std::string missing;
+    for (std::size_t cut = path.find_last_of('/'); cut != std::string_view::npos && cut > 0;
+         cut = path.find_last_of('/', cut - 1)) {
+        const std::string folder(path.substr(0, cut));
+        if (FileExists(folder)) {
+            break;
+        }
+        missing = folder;
+    }
+    return missing;
+}
+
+}  // namespace
+
 void OpenOrRaise(File& file, const std::string& path, int flags, File::Lock lock) {
     if (!file.Open(path, flags, lock)) {
-        const std::string reason = SystemErrorText(errno);
+        const int error = errno;
+        std::string reason = SystemErrorText(error);
+        if (error == ENOENT) {
+            if (const std::string missing = FirstMissingFolder(path); !missing.empty()) {
+                reason += FormatText(": the folder '%s' does not exist", missing.c_str());
+            }
+        }
         RaiseMessage(FormatText("Cannot open file '%s'\n\n%s", path.c_str(), reason.c_str()));
     }
 }

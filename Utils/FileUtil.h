@@ -70,7 +70,8 @@ bool IsJavaFile(std::string_view path);
 bool LooksLikeText(std::string_view path);
 bool LooksLikeText(std::string_view head, std::size_t length);
 
-// Opens path with open(2) flags; raises "Cannot open file '%s'\n\n%s" on failure.
+// Opens path with open(2) flags; raises "Cannot open file '%s'\n\n%s" on failure, the
+// reason naming the outermost missing folder when the path's folder does not exist.
 void OpenOrRaise(File& file, const std::string& path, int flags,
                  File::Lock lock = File::Lock::kNone);
 // Raises "Cannot open file '%s'".

@@ -103,12 +103,20 @@ private:
     std::string buffer_;
 };
 
+// Writes a message on standard error, ending with a line end. The engine's messages are
+// made for message boxes too, where a blank line parts the failure from its reason; a
+// terminal gets them without blank lines.
 void PrintError(std::string_view text) {
-    std::string line(text);
-    if (line.empty() || line.back() != '\n') {
-        line += '\n';
+    std::string lines;
+    for (const char c : text) {
+        if (c != '\n' || (!lines.empty() && lines.back() != '\n')) {
+            lines += c;
+        }
     }
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (lines.empty() || lines.back() != '\n') {
+        lines += '\n';
+    }
+    std::fwrite(lines.data(), 1, lines.size(), stderr);
 }
 
 // trv has no window: errors the engine would show in a box go to standard error.
@@ -486,21 +494,54 @@ void AddCategories(CLI::App& command, Categories& categories) {
                      "words at top level (outside any braces); narrows words and items");
 }
 
-constexpr const char* kFooter = R"(
+constexpr const char* kCategoriesHelp = R"(
 Categories (words, files, items): --code, --strings, --comments and --level0 are the
 check boxes of Trovine's main window. Without any of --code, --strings and --comments,
-all three are on.
+all three are on.)";
 
-index and scan end with a summary on standard error (--quiet leaves it out).
+constexpr const char* kSummaryHelp = R"(
+index and scan end with a summary on standard error (--quiet leaves it out).)";
 
+constexpr const char* kExitStatusHelp = R"(
 Exit status: 0 when something was found or done, 1 when nothing was found (index and
 scan: no file matched the wildcards), 2 on an error (the message is on standard error;
-calls prints the calls found before it, items the items of the files it could list). Scan failures go to the log,
-$XDG_STATE_HOME/Trovine/Log.txt (by default ~/.local/state/Trovine/Log.txt), and do not
-change the exit status, except files left out of a full database: index and scan then
-say how many on standard error and give status 2.)";
+calls prints the calls found before it, items the items of the files it could list).
+Scan failures go to the log, $XDG_STATE_HOME/Trovine/Log.txt (by default
+~/.local/state/Trovine/Log.txt), and do not change the exit status, except files left
+out of a full database: index and scan then say how many on standard error and give
+status 2.)";
 
 constexpr const char* kQuietHelp = "print no summary at the end";
+
+// What trv says after a write found the disk full: the scan's work is dropped, not
+// saved in part.
+constexpr const char* kDiskFullHelp =
+    "The disk is full: nothing was saved, and the database keeps its last completed save. "
+    "Free space on the disk, then run the command again.";
+
+// --limit: a count of words, 0 for all of them.
+CLI::Validator WordLimit() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+                return {};
+            }
+            return FormatText("'%s' is no number of words: N is 0 (no limit) or more.",
+                              text.c_str());
+        },
+        "N");
+}
+
+// The --db path made absolute against the current folder, so that messages name whole
+// paths; otherwise resolved as Trovine resolves its argument.
+std::optional<std::string> AbsoluteDatabase(const std::optional<std::string>& database) {
+    if (!database || database->empty() || database->front() == '/') {
+        return database;
+    }
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? database : std::optional<std::string>((current / *database).string());
+}
 
 // When the command line named no known command ("trv", "trv serch foo"): the word given
 // where the command belongs, "" when there is none. None for any other mistake.
@@ -588,7 +629,7 @@ int RunTrv(int argc, char** argv) {
     AddCategories(*words, options.categories);
     words->add_option("--limit", options.limit, "at most N words; 0 for no limit (default 100)")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WordLimit());
     words->add_option("TEXT", options.text, "a prefix, or a pattern with \"*\"");
 
     CLI::App* files = app.add_subcommand(
@@ -632,9 +673,15 @@ int RunTrv(int argc, char** argv) {
     const std::vector<CLI::App*> commands = {index, config,          scan, words, files, items,
                                              calls, classDefinition, stats};
     for (CLI::App* command : commands) {
-        command->footer(kFooter);
+        command->footer(kExitStatusHelp);
     }
-    app.footer(std::string(kFooter) + R"(
+    for (CLI::App* command : {words, files, items}) {
+        command->footer(std::string(kCategoriesHelp) + "\n" + kExitStatusHelp);
+    }
+    for (CLI::App* command : {index, scan}) {
+        command->footer(std::string(kSummaryHelp) + "\n" + kExitStatusHelp);
+    }
+    app.footer(std::string(kCategoriesHelp) + "\n" + kSummaryHelp + "\n" + kExitStatusHelp + R"(
 
 Examples:
   trv --db ~/idx/proj.trv index ~/src/proj    index a tree (a full rescan)
@@ -660,7 +707,21 @@ The manual is doc/trv.md.)");
         ScanDriver& driver = startup.Scanner();
         InstallStopSignals();
         const std::unique_ptr<WordIndex> database =
-            startup.OpenDatabase(ResolveDatabasePath(options.database));
+            startup.OpenDatabase(ResolveDatabasePath(AbsoluteDatabase(options.database)));
+        // A failure drops what was not saved, so that the database keeps its last
+        // completed save and does not try (and fail) again as it closes.
+        struct AbandonOnFailure {
+            WordIndex& database;
+            ~AbandonOnFailure() {
+                if (std::uncaught_exceptions() > 0) {
+                    try {
+                        database.Abandon();
+                    } catch (const MessageException& e) {
+                        LogError(e.text());  // the failure that is being reported comes first
+                    }
+                }
+            }
+        } abandon{*database};
         Output out;
         const auto run = [&]() -> int {
             if (*index) {
@@ -706,6 +767,9 @@ The manual is doc/trv.md.)");
         database->Save();
         out.Flush();
         return status;
+    } catch (const DiskFull& e) {
+        PrintError(e.text());
+        PrintError(kDiskFullHelp);
     } catch (const MessageException& e) {
         PrintError(e.text());
     } catch (const std::exception& e) {

@@ -179,7 +179,11 @@ void LockedStorageFile::Sync() {
 
 void RaiseFileError(const char* kindText, const std::string& path, int error) {
     const std::string reason = error == 0 ? "The file ends early." : SystemErrorText(error);
-    RaiseMessage(FormatText(kindText, path.c_str(), reason.c_str()));
+    std::string text = FormatText(kindText, path.c_str(), reason.c_str());
+    if (error == ENOSPC || error == EDQUOT) {
+        throw DiskFull(std::move(text));
+    }
+    RaiseMessage(std::move(text));
 }
 
 void RaiseDamaged(const std::string& path, const char* what) {

@@ -85,8 +85,9 @@ private:
 using StorageFileWrapper =
     std::function<std::unique_ptr<StorageFile>(std::unique_ptr<StorageFile> file)>;
 
-// Raises "<kind text>\n\n<system description>" for a failed file operation;
-// error 0 (a file that ended early) gets a description of its own.
+// Raises "<kind text>\n\n<system description>" for a failed file operation, as
+// DiskFull when the disk (or the quota) had no room; error 0 (a file that ended early)
+// gets a description of its own.
 [[noreturn]] void RaiseFileError(const char* kindText, const std::string& path, int error);
 inline constexpr const char* kReadErrorText = "Error when reading from file '%s'\n\n%s";
 inline constexpr const char* kWriteErrorText = "Error when writing to file '%s'\n\n%s";
@@ -100,5 +101,12 @@ public:
 
 // Raises DatabaseDamage "The database file '<path>' is damaged: <what>.".
 [[noreturn]] void RaiseDamaged(const std::string& path, const char* what);
+
+// The failure raised for a write that found no room on the disk (or over the user's
+// quota): the front end can say what to do about it.
+class DiskFull : public MessageException {
+public:
+    using MessageException::MessageException;
+};
 
 }  // namespace trovine

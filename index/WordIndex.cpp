@@ -606,6 +606,7 @@ void WordIndex::Abandon() {
     archive_.reset();
     itemFile_->Rollback();
     ::unlink(PendingWordListPath(wordListPath_).c_str());
+    racyFrom_ = savedRacyFrom_;
     modified_ = false;
 }
 

@@ -284,5 +284,27 @@ TEST_F(FileUtilTest, OpenOrRaiseNamesTheFileAndTheReason) {
     }
 }
 
+// A file whose folder is missing: the reason names the outermost folder to make.
+TEST_F(FileUtilTest, OpenOrRaiseNamesTheMissingFolder) {
+    const struct {
+        std::string path;
+        std::string missing;
+    } cases[] = {
+        {dir_ / "gone/db.trv", dir_ / "gone"},
+        {dir_ / "gone/deeper/db.trv", dir_ / "gone"},
+    };
+    for (const auto& c : cases) {
+        File file;
+        try {
+            OpenOrRaise(file, c.path, O_RDONLY | O_CREAT);
+            FAIL() << "no exception for " << c.path;
+        } catch (const MessageException& e) {
+            EXPECT_EQ(e.text(), "Cannot open file '" + c.path +
+                                    "'\n\nNo such file or directory: the folder '" + c.missing +
+                                    "' does not exist");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trovine

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -584,6 +585,12 @@ TEST(Trv, ErrorsGiveStatus2AndAMessage) {
         {{"index", "missing"}, "is not a directory."},
         {{"index", "a;b"}, "separates its entries with ';' and ','"},
         {{"--db", "/proc/no/such/db.trv", "stats"}, "Cannot open file '/proc/no/such/db.trv'"},
+        {{"--db", "../gone/deeper/db", "stats"},
+         "Cannot open file '" + box.Path("work/../gone/deeper/db.trv") +
+             "'\nNo such file or directory: the folder '" + box.Path("work/../gone") +
+             "' does not exist\n"},
+        {{"words", "--limit", "-1"},
+         "--limit: '-1' is no number of words: N is 0 (no limit) or more.\n"},
         {{"config", "--wildcards", "*.c\n*.h"},
          "cannot be stored as a setting: it contains a line break."},
         {{"index", "--wildcards", "*.c\r", "."}, "cannot be stored as a setting"},
@@ -633,6 +640,61 @@ TEST(Trv, AFailedWriteOfTheResultsIsAnError) {
     const RunResult run = box.Trv({"words"}, "/dev/full");
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr("Cannot write the output: No space left on device"));
+}
+
+// A small file system of its own, mounted for the life of the object where the process
+// may mount one (as root), so that a database on it finds the disk full.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& path) : path_(path) {
+        fs::create_directories(path);
+        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=192k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// A save that finds the disk full fails once, naming the whole path, says what to do
+// and leaves the database at its last completed save (no journal behind); so does every
+// lookup that runs the full rescan that is still due.
+TEST(Trv, AFullDiskIsReportedOnceWithWhatToDo) {
+    Sandbox box;
+    const SmallDisk disk(box.Path("disk"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "no file system can be mounted here";
+    }
+    for (int file = 0; file < 30; ++file) {
+        std::string text;
+        for (int word = 0; word < 500; ++word) {
+            text += "int w" + std::to_string(file * 1000 + word) + ";\n";
+        }
+        box.Write("src/f" + std::to_string(file) + ".c", text);
+    }
+    const std::string expected =
+        "Error when writing to file '" + box.Path("work/../disk/db/Symbols.Idx") +
+        "'\nNo space left on device\nThe disk is full: nothing was saved, and the database "
+        "keeps its last completed save. Free space on the disk, then run the command again.\n";
+    for (const std::vector<std::string> args :
+         {std::vector<std::string>{"index", "--quiet", box.Path("src")},
+          std::vector<std::string>{"words", "w1"}}) {
+        SCOPED_TRACE(args.front());
+        std::vector<std::string> command = {"--db", "../disk/db"};
+        command.insert(command.end(), args.begin(), args.end());
+        const RunResult run = box.Trv(command);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, expected);
+        EXPECT_FALSE(fs::exists(box.Path("disk/db/Symbols.Idx-journal")));
+    }
 }
 
 TEST(Trv, ASecondUserOfTheDatabaseIsRefused) {
@@ -778,6 +840,23 @@ TEST(Trv, HelpExplainsTheCommands) {
     EXPECT_EQ(items.status, 0);
     EXPECT_THAT(items.out, HasSubstr("--json"));
     EXPECT_THAT(items.out, HasSubstr("--level0"));
+    // Each command's help tells only what applies to it.
+    const struct {
+        const char* command;
+        bool categories;
+        bool summary;
+    } commands[] = {
+        {"index", false, true}, {"config", false, false}, {"scan", false, true},
+        {"words", true, false}, {"files", true, false},   {"items", true, false},
+        {"calls", false, false}, {"class", false, false}, {"stats", false, false},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const std::string help = box.Trv({c.command, "--help"}).out;
+        EXPECT_EQ(help.find("Categories (words, files, items)") != std::string::npos, c.categories);
+        EXPECT_EQ(help.find("end with a summary") != std::string::npos, c.summary);
+        EXPECT_THAT(help, HasSubstr("Exit status"));
+    }
 }
 
 }  // namespace
