@@ -684,7 +684,7 @@ TEST(Trv, AFullDiskIsReportedOnceWithWhatToDo) {
         "Error when writing to file '" + box.Path("work/../disk/db/Symbols.Idx") +
         "'\nNo space left on device\nThe disk is full: nothing was saved, and the database "
         "keeps its last completed save. Free space on the disk, then run the command again.\n";
-    for (const std::vector<std::string> args :
+    for (const std::vector<std::string>& args :
          {std::vector<std::string>{"index", "--quiet", box.Path("src")},
           std::vector<std::string>{"words", "w1"}}) {
         SCOPED_TRACE(args.front());
