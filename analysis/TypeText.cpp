@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "analysis/ByteClasses.h"
 #include "analysis/ByteSearch.h"
@@ -152,6 +153,286 @@ bool MayFollowType(std::string_view text, std::size_t at) {
     return false;  // nothing before the name: no type
 }
 
+template <std::size_t N>
+bool IsOneOf(const std::array<std::string_view, N>& words, std::string_view word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+bool IsModernQualifier(std::string_view word) {
+    static constexpr std::array<std::string_view, 9> kQualifiers = {
+        "const", "virtual",  "volatile", "static", "MUTABLE",
+        "mutable", "constexpr", "inline", "typename"};
+    return IsOneOf(kQualifiers, word);
+}
+
+// Standard templates whose objects stand for, hold or point to objects of their first
+// template argument: the class of such a variable is that argument's.
+bool IsElementWrapper(std::string_view word) {
+    static constexpr std::array<std::string_view, 14> kWrappers = {
+        "unique_ptr", "shared_ptr", "weak_ptr",      "optional",         "vector",
+        "list",       "deque",      "forward_list",  "array",            "span",
+        "set",        "multiset",   "unordered_set", "initializer_list"};
+    return IsOneOf(kWrappers, word);
+}
+
+bool IsFundamental(std::string_view word) {
+    static constexpr std::array<std::string_view, 16> kFundamental = {
+        "int",     "char",     "bool",     "float",    "double", "long",
+        "short",   "unsigned", "signed",   "void",     "wchar_t", "char8_t",
+        "char16_t", "char32_t", "auto",    "size_t"};
+    return IsOneOf(kFundamental, word);
+}
+
+// A significant token of a modern type text. ">>" comes as two ">", since it may close
+// two template argument lists.
+struct TypeToken {
+    TokenKind kind;
+    const char* start;
+    const char* end;
+    std::string text;  // identifiers only
+};
+
+// The significant tokens of [begin, end), at most limit of them; with stopAtCall, up to
+// the first "(", "{" or ";" outside template arguments, which is taken too.
+std::vector<TypeToken> TypeTokensOf(const char* begin, const char* end, bool stopAtCall = false,
+                                    std::size_t limit = std::string_view::npos) {
+    std::vector<TypeToken> tokens;
+    int angles = 0;
+    for (CppTokenStream stream(begin, end); stream.hasToken() && tokens.size() < limit;
+         stream.next()) {
+        const TokenKind kind = stream.kind();
+        if (IsSkipped(kind)) {
+            continue;
+        }
+        const char* start = stream.tokenStart();
+        if (kind == kShiftRight) {
+            tokens.push_back({kGreater, start, start + 1, {}});
+            tokens.push_back({kGreater, start + 1, stream.tokenEnd(), {}});
+            angles -= 2;
+            continue;
+        }
+        tokens.push_back(
+            {kind, start, stream.tokenEnd(), kind == kIdentifier ? stream.text() : std::string()});
+        angles += kind == kLess ? 1 : kind == kGreater ? -1 : 0;
+        if (stopAtCall && angles <= 0 &&
+            (kind == kLeftParenthesis || kind == kLeftBrace || kind == kSemicolon)) {
+            break;
+        }
+    }
+    return tokens;
+}
+
+// A template argument list: the index after its ">" and where its first argument ends.
+struct TemplateGroup {
+    std::size_t after;
+    const char* firstEnd;
+};
+
+// The template argument list that opens at tokens[open] ("<"); none when it is not
+// closed or holds a brace or ";".
+std::optional<TemplateGroup> TemplateGroupAt(const std::vector<TypeToken>& tokens,
+                                             std::size_t open) {
+    int depth = 0;
+    const char* firstEnd = nullptr;
+    for (std::size_t i = open; i < tokens.size(); ++i) {
+        const TokenKind kind = tokens[i].kind;
+        if (kind == kLeftBrace || kind == kRightBrace || kind == kSemicolon) {
+            return std::nullopt;
+        }
+        if (kind == kComma && depth == 1 && !firstEnd) {
+            firstEnd = tokens[i].start;
+        }
+        depth += kind == kLess ? 1 : kind == kGreater ? -1 : 0;
+        if (depth == 0) {
+            return TemplateGroup{i + 1, firstEnd ? firstEnd : tokens[i].start};
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads a modern type from a list of its tokens (see TypeText.h).
+class ModernType {
+public:
+    explicit ModernType(const std::vector<TypeToken>& tokens) : tokens_(tokens) {}
+
+    // The type name when the tokens are one type and nothing else.
+    std::optional<std::string> whole() {
+        std::optional<std::string> name = type(0);
+        return i_ == tokens_.size() ? name : std::nullopt;
+    }
+
+private:
+    // Template arguments nested deeper than this are passed unread.
+    static constexpr int kMaxNesting = 16;
+
+    bool at(TokenKind kind) const { return i_ < tokens_.size() && tokens_[i_].kind == kind; }
+
+    // A type from the current token on; leaves i_ after it.
+    std::optional<std::string> type(int nesting) {
+        while (at(kIdentifier) && IsModernQualifier(tokens_[i_].text)) {
+            ++i_;
+        }
+        if (at(kColonColon)) {
+            ++i_;
+        }
+        std::optional<std::string> name;
+        for (;;) {
+            if (!at(kIdentifier) || IsStatementKeyword(tokens_[i_].text) ||
+                IsModernQualifier(tokens_[i_].text)) {
+                return std::nullopt;
+            }
+            name = tokens_[i_++].text;
+            if (at(kLess)) {
+                const std::optional<TemplateGroup> group = TemplateGroupAt(tokens_, i_);
+                if (!group) {
+                    return std::nullopt;
+                }
+                std::optional<std::string> argument;
+                if (IsElementWrapper(*name) && nesting < kMaxNesting) {
+                    ++i_;
+                    argument = type(nesting + 1);
+                    if (!at(kComma) && !at(kGreater)) {
+                        argument.reset();
+                    }
+                }
+                if (argument && !IsFundamental(*argument)) {
+                    name = std::move(argument);
+                }
+                i_ = group->after;
+            }
+            if (!at(kColonColon)) {
+                break;
+            }
+            ++i_;
+        }
+        if (at(kStar) || at(kAmpersand) || at(kAND)) {
+            ++i_;
+        }
+        return name;
+    }
+
+    const std::vector<TypeToken>& tokens_;
+    std::size_t i_ = 0;
+};
+
+// The type an "auto" variable's initializer names: nameStart is the variable's name.
+// "= ns::Foo(" and "= ns::Foo{" give "ns::Foo", "= new ns::Foo" gives "ns::Foo*", and
+// "= std::make_unique<ns::Foo>(" (or make_shared) gives "ns::Foo".
+std::optional<std::string> InitializerType(const char* nameStart, const char* textEnd) {
+    constexpr std::size_t kMaxTokens = 256;
+    const std::vector<TypeToken> tokens = TypeTokensOf(nameStart, textEnd, true, kMaxTokens);
+    std::size_t i = 1;  // after the name
+    const auto at = [&](TokenKind kind) { return i < tokens.size() && tokens[i].kind == kind; };
+    if (!at(kAssign)) {
+        return std::nullopt;
+    }
+    ++i;
+    const bool created = at(kIdentifier) && tokens[i].text == "new";
+    i += created ? 1 : 0;
+    if (i >= tokens.size()) {
+        return std::nullopt;
+    }
+    const char* typeStart = tokens[i].start;
+    const char* typeEnd = nullptr;
+    if (at(kColonColon)) {
+        ++i;
+    }
+    for (;;) {
+        if (!at(kIdentifier) || IsStatementKeyword(tokens[i].text)) {
+            return std::nullopt;
+        }
+        const bool maker =
+            !created && (tokens[i].text == "make_unique" || tokens[i].text == "make_shared");
+        ++i;
+        if (maker && !at(kLess)) {
+            return std::nullopt;
+        }
+        if (at(kLess)) {
+            const std::optional<TemplateGroup> group = TemplateGroupAt(tokens, i);
+            if (!group) {
+                return std::nullopt;
+            }
+            if (maker) {
+                typeStart = tokens[i].end;
+                typeEnd = group->firstEnd;
+                i = group->after;
+                break;
+            }
+            i = group->after;
+        }
+        if (!at(kColonColon)) {
+            typeEnd = i < tokens.size() ? tokens[i].start : nullptr;
+            break;
+        }
+        ++i;
+    }
+    if (!typeEnd || !(at(kLeftParenthesis) || at(kLeftBrace) || (created && at(kSemicolon)))) {
+        return std::nullopt;
+    }
+    std::string type = contextText(typeStart, typeEnd, true);
+    while (!type.empty() && type.back() == ' ') {
+        type.pop_back();
+    }
+    return created ? type + "*" : type;
+}
+
+std::optional<std::string> ModernDeclaredType(const char* begin, const char* nameStart,
+                                              const char* textEnd) {
+    const std::optional<std::string> name = ModernType(TypeTokensOf(begin, nameStart)).whole();
+    if (!name) {
+        return std::nullopt;
+    }
+    if (*name == "auto") {
+        if (std::optional<std::string> initialized = InitializerType(nameStart, textEnd)) {
+            return initialized;
+        }
+    }
+    return contextText(begin, nameStart, true);
+}
+
+// The class of a member function's context text: the qualified name before the last
+// "::" of the defined name, which ends at the first "(" or "operator".
+std::optional<std::string> ModernContextClassName(std::string_view contextText) {
+    const char* begin = contextText.data();
+    const std::vector<TypeToken> tokens = TypeTokensOf(begin, begin + contextText.size());
+    std::size_t nameEnd = 0;
+    while (nameEnd < tokens.size() && tokens[nameEnd].kind != kLeftParenthesis &&
+           tokens[nameEnd].text != "operator") {
+        ++nameEnd;
+    }
+    std::ptrdiff_t j = -1;  // the last "::"
+    for (std::size_t i = 0; i < nameEnd; ++i) {
+        if (tokens[i].kind == kColonColon) {
+            j = static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    std::string className;
+    // Walks back over NAME TEMPLATE? components joined by "::".
+    for (--j; j >= 0; j -= 2) {
+        if (tokens[j].kind == kGreater) {
+            for (int depth = 0; j >= 0; --j) {
+                depth += tokens[j].kind == kGreater ? 1 : tokens[j].kind == kLess ? -1 : 0;
+                if (depth == 0) {
+                    break;
+                }
+            }
+            --j;
+        }
+        if (j < 0 || tokens[j].kind != kIdentifier) {
+            break;
+        }
+        className.insert(0, tokens[j].text);
+        if (j == 0 || tokens[j - 1].kind != kColonColon) {
+            break;
+        }
+        className.insert(0, "::");
+    }
+    if (className.empty()) {
+        return std::nullopt;
+    }
+    return className;
+}
+
 }  // namespace
 
 bool MayDeclare(std::string_view text, std::string_view name) {
@@ -175,7 +456,10 @@ bool MayDeclare(std::string_view text, std::string_view name) {
     return false;
 }
 
-std::optional<std::string> TypeNameOf(const char* begin, const char* end) {
+std::optional<std::string> TypeNameOf(const char* begin, const char* end, Analysis analysis) {
+    if (analysis == Analysis::Modern) {
+        return ModernType(TypeTokensOf(begin, end)).whole();
+    }
     enum class Expect { kName, kPointerOrEnd, kEnd };
     Expect expect = Expect::kName;
     std::string name;
@@ -206,22 +490,30 @@ std::optional<std::string> TypeNameOf(const char* begin, const char* end) {
     return name;
 }
 
-std::optional<std::string> TypeNameOf(std::string_view typeText) {
-    return TypeNameOf(typeText.data(), typeText.data() + typeText.size());
+std::optional<std::string> TypeNameOf(std::string_view typeText, Analysis analysis) {
+    return TypeNameOf(typeText.data(), typeText.data() + typeText.size(), analysis);
 }
 
-std::optional<std::string> DeclaredTypeAt(const StatementStream& stream) {
-    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart());
+std::optional<std::string> DeclaredTypeAt(const StatementStream& stream, Analysis analysis) {
+    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart(), stream.textEnd(),
+                          analysis);
 }
 
-std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameStart) {
+std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameStart,
+                                          const char* textEnd, Analysis analysis) {
+    if (analysis == Analysis::Modern) {
+        return ModernDeclaredType(begin, nameStart, textEnd);
+    }
     if (!TypeNameOf(begin, nameStart)) {
         return std::nullopt;
     }
     return contextText(begin, nameStart, true);
 }
 
-std::optional<std::string> ContextClassName(std::string_view contextText) {
+std::optional<std::string> ContextClassName(std::string_view contextText, Analysis analysis) {
+    if (analysis == Analysis::Modern) {
+        return ModernContextClassName(contextText);
+    }
     std::optional<std::string> previousIdentifier;
     const char* begin = contextText.data();
     for (CppTokenStream stream(begin, begin + contextText.size()); stream.hasToken();

@@ -18,6 +18,7 @@
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 #include "search/FileTextCache.h"
+#include "search/NamespaceContexts.h"
 
 namespace trovine {
 
@@ -88,8 +89,8 @@ void SkipArgumentList(StatementStream& stream) {
 // ends (after the separator that ends it, or at the end of the text). Not a call: a
 // declared name, a name without "(" after it, a member function's declaration ("const"
 // after the argument list) and a function's definition ("{" after it).
-std::optional<const char*> CallStatementEnd(const StatementStream& atName) {
-    if (DeclaredTypeAt(atName)) {
+std::optional<const char*> CallStatementEnd(const StatementStream& atName, Analysis analysis) {
+    if (DeclaredTypeAt(atName, analysis)) {
         return std::nullopt;
     }
     StatementStream scan = atName;
@@ -286,7 +287,8 @@ bool IsCodeIdentifier(const StatementStream& stream) {
 // Adds the identifier the stream stands on to declarations when it is that name's first
 // declaration there.
 void RecordDeclaration(const StatementStream& stream,
-                       std::unordered_map<std::string, std::string>& declarations) {
+                       std::unordered_map<std::string, std::string>& declarations,
+                       Analysis analysis = Analysis::Classic) {
     if (!IsCodeIdentifier(stream)) {
         return;
     }
@@ -294,7 +296,7 @@ void RecordDeclaration(const StatementStream& stream,
     if (declarations.contains(name)) {
         return;
     }
-    if (std::optional<std::string> type = DeclaredTypeAt(stream)) {
+    if (std::optional<std::string> type = DeclaredTypeAt(stream, analysis)) {
         declarations.emplace(std::move(name), std::move(*type));
     }
 }
@@ -395,6 +397,7 @@ struct CallFinder::Occurrence {
     const char* nameStart = nullptr;
     const char* statementEnd = nullptr;  // after the separator that ends the statement
     const char* textEnd = nullptr;       // of the file
+    Analysis analysis = Analysis::Classic;
     // Worked out by the walk (see PrepareRecord): the receiver, and the local names
     // of the function that looked up the receiver's name; none when the record step
     // works them out.
@@ -478,8 +481,9 @@ public:
     static constexpr std::size_t kAhead = 64;
 
     // Starts the walks of the first files.
-    CallWalks(WorkerPool& workers, const std::vector<std::string>& files, std::string_view word)
-        : workers_(workers), files_(files), word_(word) {
+    CallWalks(WorkerPool& workers, const std::vector<std::string>& files, std::string_view word,
+              Analysis analysis)
+        : workers_(workers), files_(files), word_(word), analysis_(analysis) {
         startUpTo(0);
     }
 
@@ -502,9 +506,9 @@ private:
     void start(const std::string& path) {
         auto result = std::make_shared<ResultSlot<FileCalls>>();
         walks_.push_back(result);
-        auto work = [result, path, word = word_] {
+        auto work = [result, path, word = word_, analysis = analysis_] {
             result->Fill([&] {
-                FileCalls found = WalkCalls(FileTextCache::Instance().Text(path), word);
+                FileCalls found = WalkCalls(FileTextCache::Instance().Text(path), word, analysis);
                 found.reports = TakePendingErrors();
                 return found;
             });
@@ -519,6 +523,7 @@ private:
     WorkerPool& workers_;
     const std::vector<std::string>& files_;
     std::string word_;
+    Analysis analysis_;
     std::size_t started_ = 0;
     std::deque<std::shared_ptr<ResultSlot<FileCalls>>> walks_;
 };
@@ -527,7 +532,7 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     failedFile_.clear();
     std::vector<std::string> files;
     database_.ListCodeFilesOf(files, word, false);
-    CallWalks walks(workers(), files, word);
+    CallWalks walks(workers(), files, word, analysis_);
     // The names of receivers are looked up: the items are read into memory at once,
     // while the workers walk the first files.
     database_.ExpectManyLookups();
@@ -538,8 +543,9 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     return results;
 }
 
-CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd)
-    : contextStart_(contextStart), start_(contextStart, textEnd) {
+CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd,
+                                   Analysis analysis)
+    : contextStart_(contextStart), analysis_(analysis), start_(contextStart, textEnd) {
     start_.passWhiteSpace();
 }
 
@@ -557,13 +563,15 @@ std::optional<std::string> CallFinder::LocalNames::typeBefore(const std::string&
     if (!search.found || stream.tokenStart() >= until) {
         return std::nullopt;
     }
-    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart());
+    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart(), stream.textEnd(),
+                          analysis_);
 }
 
 CallFinder::LocalNames& CallFinder::LocalsOf(std::shared_ptr<LocalNames>& locals,
                                              const Occurrence& occurrence) {
     if (!locals || locals->contextStart() != occurrence.contextStart) {
-        locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd);
+        locals = std::make_shared<LocalNames>(occurrence.contextStart, occurrence.textEnd,
+                                              occurrence.analysis);
     }
     return *locals;
 }
@@ -588,34 +596,43 @@ void CallFinder::PrepareRecord(Occurrence& occurrence, std::shared_ptr<LocalName
     }
 }
 
-CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view word) {
+CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view word,
+                                            Analysis analysis) {
     FileCalls found;
     found.text = std::move(text);
     const std::string_view bytes = found.text.view();
     const char* end = bytes.data() + bytes.size();
     Occurrence occurrence;
     occurrence.textEnd = end;
+    occurrence.analysis = analysis;
     std::shared_ptr<LocalNames> locals;  // of the current function
+    std::optional<NamespaceContexts> inner;  // the modern analysis's contexts
+    if (analysis == Analysis::Modern) {
+        inner.emplace(end);
+    }
     try {
         const char* last = LastPlaceOf(bytes, word);
         StatementStream stream(bytes.data(), end);
         stream.passWhiteSpace();
         for (; AdvanceTo(stream, word, last); stream.next()) {
-            const std::optional<const char*> statementEnd = CallStatementEnd(stream);
+            const std::optional<const char*> statementEnd = CallStatementEnd(stream, analysis);
             if (!statementEnd) {
                 continue;
             }
-            if (stream.contextStart() != occurrence.contextStart ||
-                stream.contextEnd() != occurrence.contextEnd) {
-                occurrence.contextStart = stream.contextStart();
-                occurrence.contextEnd = stream.contextEnd();
-                occurrence.context = occurrence.contextEnd ? contextText(stream.contextStart(),
-                                                                         stream.contextEnd(), false)
-                                                           : std::string();
-                occurrence.contextClass = ContextClassName(occurrence.context);
+            NamespaceContexts::Context context{stream.contextStart(), stream.contextEnd(),
+                                               stream.contextLine()};
+            if (inner) {
+                context = inner->at(context, stream.tokenStart());
+            }
+            if (context.start != occurrence.contextStart || context.end != occurrence.contextEnd) {
+                occurrence.contextStart = context.start;
+                occurrence.contextEnd = context.end;
+                occurrence.context =
+                    context.end ? contextText(context.start, context.end, false) : std::string();
+                occurrence.contextClass = ContextClassName(occurrence.context, analysis);
             }
             occurrence.line = stream.line();
-            occurrence.contextLine = stream.contextLine();
+            occurrence.contextLine = context.line;
             occurrence.statementStart = stream.statementStart();
             occurrence.nameStart = stream.tokenStart();
             occurrence.statementEnd = *statementEnd;
@@ -636,7 +653,7 @@ void CallFinder::recordCalls(Anything& results, const std::string& path, std::st
     if (!text) {
         text = found.text;
     } else if (text != found.text) {
-        found = WalkCalls(text, word);  // this request read the file before, as it was then
+        found = WalkCalls(text, word, analysis_);  // this request read the file before, as it was then
     }
     locals_.reset();
     for (Occurrence& occurrence : found.calls) {
@@ -653,7 +670,7 @@ Anything CallFinder::callRecord(const std::string& path, std::string_view word,
         occurrence.receiver ? *occurrence.receiver : ReceiverAt(occurrence);
     const std::string type = receiverTypeOf(receiver, occurrence);
     const std::optional<std::string> typeName =
-        type == kUnknownValue ? std::nullopt : TypeNameOf(type);
+        type == kUnknownValue ? std::nullopt : TypeNameOf(type, analysis_);
 
     Anything record;
     record["file"] = Anything(path);
@@ -695,7 +712,7 @@ std::string CallFinder::receiverTypeOf(const std::string& receiver, Occurrence& 
             tokens[at + 1].kind != kIdentifier) {
             return unknown;
         }
-        const std::optional<std::string> className = TypeNameOf(*type);
+        const std::optional<std::string> className = TypeNameOf(*type, analysis_);
         if (!className) {
             return unknown;
         }
@@ -779,7 +796,7 @@ const CallFinder::Declarations* CallFinder::classMembers(const std::string& clas
         const int bodyDepth = stream.depth();
         for (stream.next(); stream.hasToken() && stream.depth() >= bodyDepth; stream.next()) {
             if (stream.depth() == bodyDepth) {
-                RecordDeclaration(stream, found);
+                RecordDeclaration(stream, found, analysis_);
             }
         }
     });

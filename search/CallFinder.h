@@ -31,6 +31,17 @@
 //   "typeNameReceiver"  the type's bare class name ("CView"), or "" when unknown
 // Normalised text is contextText with leading blanks dropped.
 //
+// In the modern analysis the finder reads today's C++ (see TypeText.h and
+// NamespaceContexts.h): namespaces and linkage blocks are transparent, so a call in a
+// function of a namespace has that function as its context, and its parameters and
+// locals are looked up from that function's start; types may be qualified and
+// templated, and "auto" variables take the type their initializer names. For such a
+// type, "typeReceiver" holds the type text as written ("const ns::Foo& ",
+// "std::vector<ns::Foo> ", "ns::Foo" for "auto x = ns::Foo(1)") and "typeNameReceiver"
+// the bare class name that the class locator looks for ("Foo"). The receiver of "this"
+// is the class of a member function's qualified name as written ("ns::Foo*" in
+// "void ns::Foo::Run()"). Globals are still looked up at depth 0 only.
+//
 // A finder serves one request: create it, call findCalls or locateClassDefinition,
 // discard it. It answers from the files as they are when it first reads them.
 // Failures: a tokenizer error in the part of a file analysed ("unexpected end of file",
@@ -117,7 +128,7 @@ private:
     // as the calls that ask for it need.
     class LocalNames {
     public:
-        LocalNames(const char* contextStart, const char* textEnd);
+        LocalNames(const char* contextStart, const char* textEnd, Analysis analysis);
         const char* contextStart() const { return contextStart_; }
         // The declared type of name where it first occurs, when that is before until.
         // Raises the tokenizer's errors met on the way.
@@ -130,6 +141,7 @@ private:
         };
 
         const char* contextStart_;
+        Analysis analysis_;
         StatementStream start_;  // at the context start
         std::unordered_map<std::string, Search> searches_;
     };
@@ -148,7 +160,7 @@ private:
         std::exception_ptr failure;
         std::string reports;
     };
-    static FileCalls WalkCalls(SharedText text, std::string_view word);
+    static FileCalls WalkCalls(SharedText text, std::string_view word, Analysis analysis);
     // The receiver of the call at occurrence: "$$$NULL$$$" without a context or in a
     // class body. Raises the tokenizer's errors.
     static std::string ReceiverAt(const Occurrence& occurrence);
@@ -182,7 +194,7 @@ private:
 
     WordDatabase& database_;
     ClassFileLocator& locator_;
-    [[maybe_unused]] Analysis analysis_;
+    Analysis analysis_;
     std::unordered_map<std::string, SharedText> texts_;
     // What one request has learnt; the files do not change within it.
     std::shared_ptr<LocalNames> locals_;  // read here for a call whose walk did not

@@ -8,8 +8,8 @@
 
 namespace trovine::testing {
 
-CallFixture::CallFixture(const std::vector<SourceFile>& files)
-    : database_(WordIndex::Open(dir_ / "db")) {
+CallFixture::CallFixture(const std::vector<SourceFile>& files, Analysis analysis)
+    : analysis_(analysis), database_(WordIndex::Open(dir_ / "db")) {
     for (const SourceFile& file : files) {
         Add(file);
     }
@@ -22,7 +22,8 @@ std::string CallFixture::Add(const SourceFile& file) {
     ToSourceText(text);
     std::map<std::string, CategoryFlags> words;
     try {
-        for (auto scanner = createScanner(path, text); scanner->hasToken(); scanner->next()) {
+        const HandlerFactory handlers = HandlerFactoryFor(analysis_);
+        for (auto scanner = handlers(path, text); scanner->hasToken(); scanner->next()) {
             words[std::string(scanner->word())] |= scanner->flags();
         }
     } catch (const MessageException&) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "anything/Anything.h"
 #include "index/WordIndex.h"
 #include "tests/support/TempDir.h"
@@ -22,8 +23,10 @@ struct SourceFile {
 class CallFixture {
 public:
     // Adds the files in order; the database lists a word's files newest first, so a
-    // word's files come back in the reverse of this order.
-    explicit CallFixture(const std::vector<SourceFile>& files = {});
+    // word's files come back in the reverse of this order. The words are those the
+    // handlers of analysis give.
+    explicit CallFixture(const std::vector<SourceFile>& files = {},
+                         Analysis analysis = Analysis::Classic);
 
     // Writes the file and records the words of its source text. A tokenizer error ends
     // the file's words there, as it ends a scan of the file.
@@ -39,6 +42,7 @@ public:
 
 private:
     TempDir dir_;
+    Analysis analysis_;
     std::unique_ptr<WordIndex> database_;
 };
 
