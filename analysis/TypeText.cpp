@@ -122,11 +122,10 @@ private:
 };
 
 // Whether the token before the identifier at `at` may end a type ("*", "&" or an
-// identifier) or the bytes do not tell. Within the name's line the last byte before it
-// ends the token before it, or a block comment ("*" "/"), or a literal; a line that
-// was passed going back is trusted only without "/" (a comment) and "\\" (a
-// continuation).
-bool MayFollowType(std::string_view text, std::size_t at) {
+// identifier, and in the modern analysis ">") or the bytes do not tell. Within the name's line the
+// last byte before it ends the token before it, or a block comment ("*" "/"), or a literal; a line
+// that was passed going back is trusted only without "/" (a comment) and "\\" (a continuation).
+bool MayFollowType(std::string_view text, std::size_t at, bool modern) {
     std::size_t p = at;
     while (p > 0) {
         const char c = text[p - 1];
@@ -147,7 +146,7 @@ bool MayFollowType(std::string_view text, std::size_t at) {
             p = lineEnd;
             continue;
         }
-        return bytes::IsIdentChar(c) || c == '*' || c == '&' ||
+        return bytes::IsIdentChar(c) || c == '*' || c == '&' || (modern && c == '>') ||
                (c == '/' && p >= 2 && (text[p - 2] == '*' || IsLineEnd(text[p - 2])));
     }
     return false;  // nothing before the name: no type
@@ -160,8 +159,8 @@ bool IsOneOf(const std::array<std::string_view, N>& words, std::string_view word
 
 bool IsModernQualifier(std::string_view word) {
     static constexpr std::array<std::string_view, 9> kQualifiers = {
-        "const", "virtual",  "volatile", "static", "MUTABLE",
-        "mutable", "constexpr", "inline", "typename"};
+        "const",   "virtual",   "volatile", "static",  "MUTABLE",
+        "mutable", "constexpr", "inline",   "typename"};
     return IsOneOf(kQualifiers, word);
 }
 
@@ -169,17 +168,16 @@ bool IsModernQualifier(std::string_view word) {
 // template argument: the class of such a variable is that argument's.
 bool IsElementWrapper(std::string_view word) {
     static constexpr std::array<std::string_view, 14> kWrappers = {
-        "unique_ptr", "shared_ptr", "weak_ptr",      "optional",         "vector",
-        "list",       "deque",      "forward_list",  "array",            "span",
+        "unique_ptr", "shared_ptr", "weak_ptr",      "optional",        "vector",
+        "list",       "deque",      "forward_list",  "array",           "span",
         "set",        "multiset",   "unordered_set", "initializer_list"};
     return IsOneOf(kWrappers, word);
 }
 
 bool IsFundamental(std::string_view word) {
     static constexpr std::array<std::string_view, 16> kFundamental = {
-        "int",     "char",     "bool",     "float",    "double", "long",
-        "short",   "unsigned", "signed",   "void",     "wchar_t", "char8_t",
-        "char16_t", "char32_t", "auto",    "size_t"};
+        "int",    "char", "bool",    "float",   "double",   "long",     "short", "unsigned",
+        "signed", "void", "wchar_t", "char8_t", "char16_t", "char32_t", "auto",  "size_t"};
     return IsOneOf(kFundamental, word);
 }
 
@@ -192,12 +190,11 @@ struct TypeToken {
     std::string text;  // identifiers only
 };
 
-// The significant tokens of [begin, end), at most limit of them; with stopAtCall, up to
-// the first "(", "{" or ";" outside template arguments, which is taken too.
-std::vector<TypeToken> TypeTokensOf(const char* begin, const char* end, bool stopAtCall = false,
+// The significant tokens of [begin, end), at most limit of them; with toSemicolon, up to
+// the first ";", which is taken too.
+std::vector<TypeToken> TypeTokensOf(const char* begin, const char* end, bool toSemicolon = false,
                                     std::size_t limit = std::string_view::npos) {
     std::vector<TypeToken> tokens;
-    int angles = 0;
     for (CppTokenStream stream(begin, end); stream.hasToken() && tokens.size() < limit;
          stream.next()) {
         const TokenKind kind = stream.kind();
@@ -208,14 +205,11 @@ std::vector<TypeToken> TypeTokensOf(const char* begin, const char* end, bool sto
         if (kind == kShiftRight) {
             tokens.push_back({kGreater, start, start + 1, {}});
             tokens.push_back({kGreater, start + 1, stream.tokenEnd(), {}});
-            angles -= 2;
             continue;
         }
         tokens.push_back(
             {kind, start, stream.tokenEnd(), kind == kIdentifier ? stream.text() : std::string()});
-        angles += kind == kLess ? 1 : kind == kGreater ? -1 : 0;
-        if (stopAtCall && angles <= 0 &&
-            (kind == kLeftParenthesis || kind == kLeftBrace || kind == kSemicolon)) {
+        if (toSemicolon && kind == kSemicolon) {
             break;
         }
     }
@@ -315,9 +309,32 @@ private:
     std::size_t i_ = 0;
 };
 
+// Whether the tokens from i on are one "(" or "{" group and then the declaration's end
+// (";", "," or the end of the tokens).
+bool IsWholeInitializer(const std::vector<TypeToken>& tokens, std::size_t i) {
+    if (i >= tokens.size()) {
+        return false;
+    }
+    const TokenKind open = tokens[i].kind;
+    const TokenKind close = open == kLeftParenthesis ? kRightParenthesis : kRightBrace;
+    if (open != kLeftParenthesis && open != kLeftBrace) {
+        return false;
+    }
+    int depth = 0;
+    for (; i < tokens.size(); ++i) {
+        depth += tokens[i].kind == open ? 1 : tokens[i].kind == close ? -1 : 0;
+        if (depth == 0) {
+            break;
+        }
+    }
+    ++i;
+    return i >= tokens.size() || tokens[i].kind == kSemicolon || tokens[i].kind == kComma;
+}
+
 // The type an "auto" variable's initializer names: nameStart is the variable's name.
-// "= ns::Foo(" and "= ns::Foo{" give "ns::Foo", "= new ns::Foo" gives "ns::Foo*", and
-// "= std::make_unique<ns::Foo>(" (or make_shared) gives "ns::Foo".
+// "= ns::Foo(...);" and "= ns::Foo{...};" give "ns::Foo", "= new ns::Foo" gives
+// "ns::Foo*", and "= std::make_unique<ns::Foo>(...);" (or make_shared) gives "ns::Foo".
+// A longer expression ("= f() + 1") names no type.
 std::optional<std::string> InitializerType(const char* nameStart, const char* textEnd) {
     constexpr std::size_t kMaxTokens = 256;
     const std::vector<TypeToken> tokens = TypeTokensOf(nameStart, textEnd, true, kMaxTokens);
@@ -366,7 +383,7 @@ std::optional<std::string> InitializerType(const char* nameStart, const char* te
         }
         ++i;
     }
-    if (!typeEnd || !(at(kLeftParenthesis) || at(kLeftBrace) || (created && at(kSemicolon)))) {
+    if (!typeEnd || !(IsWholeInitializer(tokens, i) || (created && at(kSemicolon)))) {
         return std::nullopt;
     }
     std::string type = contextText(typeStart, typeEnd, true);
@@ -435,7 +452,7 @@ std::optional<std::string> ModernContextClassName(std::string_view contextText) 
 
 }  // namespace
 
-bool MayDeclare(std::string_view text, std::string_view name) {
+bool MayDeclare(std::string_view text, std::string_view name, Analysis analysis) {
     if (name.empty() || text.find('\x01') != std::string_view::npos || MayJoinAcrossLines(text)) {
         return true;
     }
@@ -449,7 +466,8 @@ bool MayDeclare(std::string_view text, std::string_view name) {
             (at > 0 && bytes::IsIdentChar(text[at - 1]))) {
             continue;
         }
-        if (MayFollowType(text, at) && !comments.InBlockComment(at) && !InLineComment(text, at)) {
+        if (MayFollowType(text, at, analysis == Analysis::Modern) && !comments.InBlockComment(at) &&
+            !InLineComment(text, at)) {
             return true;
         }
     }

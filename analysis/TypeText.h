@@ -60,7 +60,9 @@ std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameSta
 // identifier byte or a comment mark's byte (an identifier or a mark may run on across
 // it), a line before the name holding "/" or "\\" (a comment or a continuation may hide
 // what ends it), a quote before a comment mark on its line.
-bool MayDeclare(std::string_view text, std::string_view name);
+// In the modern analysis a ">" may end a type too.
+bool MayDeclare(std::string_view text, std::string_view name,
+                Analysis analysis = Analysis::Classic);
 
 // The class a context belongs to: the identifier just before the first "::" of the
 // context text ("CMyView" for "void CMyView::OnDraw(CDC* pDC)"); nothing when the text

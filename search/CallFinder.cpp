@@ -301,15 +301,78 @@ void RecordDeclaration(const StatementStream& stream,
     }
 }
 
-// The first declaration at depth 0 of each name in text.
-std::unordered_map<std::string, std::string> TopLevelDeclarations(std::string_view text) {
+// The namespaces and linkage blocks around a walk's token, for the modern analysis's
+// top level: the depths of their bodies.
+class OpenBlocks {
+public:
+    // The depth of the top level: that of the innermost body, 0 outside every block.
+    int level() const { return bodies_.empty() ? 0 : bodies_.back(); }
+    bool any() const { return !bodies_.empty(); }
+
+    // Follows the walk to its current token, a top-level one when atTopLevel: a block's
+    // header there is read ahead to its "{", where the block's body begins; a token that
+    // leaves the innermost body's depth ends it.
+    void follow(const StatementStream& stream, bool atTopLevel) {
+        if (stream.tokenStart() == pendingBrace_) {
+            bodies_.push_back(stream.depth());
+            pendingBrace_ = nullptr;
+            return;
+        }
+        if (any() && stream.depth() < level()) {
+            bodies_.pop_back();
+        }
+        if (atTopLevel && IsBlockKeyword(stream) && bodies_.size() < kMaxNesting) {
+            pendingBrace_ = BraceOfBlock(stream);
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxNesting = 64;  // deeper blocks are not entered
+
+    static bool IsBlockKeyword(const StatementStream& stream) {
+        return IsIdentifier(stream, "namespace") || IsIdentifier(stream, "inline") ||
+               IsIdentifier(stream, "extern");
+    }
+
+    // The "{" of the block whose header starts at the stream's token; null when the
+    // header is no block's.
+    static const char* BraceOfBlock(StatementStream header) {
+        const char* start = header.tokenStart();
+        for (header.next(); header.hasToken(); header.next()) {
+            const TokenKind kind = header.kind();
+            if (kind == kLeftBrace) {
+                return IsBlockHeader(start, header.tokenStart()) ? header.tokenStart() : nullptr;
+            }
+            if (kind != kIdentifier && kind != kColonColon && kind != kStringLiteral &&
+                !IsBlankOrComment(kind)) {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<int> bodies_;
+    const char* pendingBrace_ = nullptr;
+};
+
+// The first declaration at depth 0 of each name in text; in the modern analysis also
+// those at the top level of the namespaces and linkage blocks there.
+std::unordered_map<std::string, std::string> TopLevelDeclarations(std::string_view text,
+                                                                  Analysis analysis) {
     std::unordered_map<std::string, std::string> globals;
     StatementStream stream(text.data(), text.data() + text.size());
     stream.passWhiteSpace();
-    // Only top-level tokens are looked at: nested ones are passed at once.
-    for (; stream.hasToken(); stream.nextPassingNested({}, stream.textEnd())) {
-        if (stream.depth() == 0) {
-            RecordDeclaration(stream, globals);
+    OpenBlocks blocks;
+    const bool modern = analysis == Analysis::Modern;
+    // Only top-level tokens are looked at: nested ones are passed at once, outside blocks.
+    for (; stream.hasToken();
+         blocks.any() ? stream.next() : stream.nextPassingNested({}, stream.textEnd())) {
+        const bool atTopLevel = stream.depth() == blocks.level();
+        if (atTopLevel) {
+            RecordDeclaration(stream, globals, analysis);
+        }
+        if (modern) {
+            blocks.follow(stream, atTopLevel);
         }
     }
     return globals;
@@ -322,9 +385,11 @@ class TopLevelDeclarationCache {
 public:
     using Declarations = std::unordered_map<std::string, std::string>;
 
-    static TopLevelDeclarationCache& Instance() {
-        static TopLevelDeclarationCache cache;
-        return cache;
+    // The cache of analysis's declarations.
+    static TopLevelDeclarationCache& Instance(Analysis analysis) {
+        static TopLevelDeclarationCache classic(Analysis::Classic);
+        static TopLevelDeclarationCache modern(Analysis::Modern);
+        return analysis == Analysis::Modern ? modern : classic;
     }
 
     // The declarations of the file at path; null when they are not known and the file's
@@ -340,8 +405,9 @@ public:
         const ReleaseWhenLarge release(buffer);
         const FileTextCache::Glance glance = FileTextCache::Instance().GlanceAt(path, buffer);
         std::shared_ptr<const Declarations> declarations;
-        if (MayDeclare(glance.text, name)) {
-            declarations = std::make_shared<const Declarations>(TopLevelDeclarations(glance.text));
+        if (MayDeclare(glance.text, name, analysis_)) {
+            declarations =
+                std::make_shared<const Declarations>(TopLevelDeclarations(glance.text, analysis_));
             const std::lock_guard lock(mutex_);
             entries_[path] = Entry{glance.signature, declarations};
         }
@@ -349,6 +415,8 @@ public:
     }
 
 private:
+    explicit TopLevelDeclarationCache(Analysis analysis) : analysis_(analysis) {}
+
     struct Entry {
         FileSignature signature;
         std::shared_ptr<const Declarations> declarations;
@@ -368,6 +436,7 @@ private:
         }
         return SignatureOf(path) == known.signature ? known.declarations : nullptr;
     }
+    Analysis analysis_;
     std::mutex mutex_;  // guards entries_; declarations are found outside it
     std::unordered_map<std::string, Entry> entries_;
 };
@@ -543,8 +612,7 @@ Anything& CallFinder::findCalls(Anything& results, std::string_view word) {
     return results;
 }
 
-CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd,
-                                   Analysis analysis)
+CallFinder::LocalNames::LocalNames(const char* contextStart, const char* textEnd, Analysis analysis)
     : contextStart_(contextStart), analysis_(analysis), start_(contextStart, textEnd) {
     start_.passWhiteSpace();
 }
@@ -605,7 +673,7 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
     Occurrence occurrence;
     occurrence.textEnd = end;
     occurrence.analysis = analysis;
-    std::shared_ptr<LocalNames> locals;  // of the current function
+    std::shared_ptr<LocalNames> locals;      // of the current function
     std::optional<NamespaceContexts> inner;  // the modern analysis's contexts
     if (analysis == Analysis::Modern) {
         inner.emplace(end);
@@ -653,7 +721,8 @@ void CallFinder::recordCalls(Anything& results, const std::string& path, std::st
     if (!text) {
         text = found.text;
     } else if (text != found.text) {
-        found = WalkCalls(text, word, analysis_);  // this request read the file before, as it was then
+        found =
+            WalkCalls(text, word, analysis_);  // this request read the file before, as it was then
     }
     locals_.reset();
     for (Occurrence& occurrence : found.calls) {
@@ -811,7 +880,9 @@ std::optional<std::string> CallFinder::globalTypeOf(const std::string& name) {
     }
     std::optional<std::string> type;
     std::vector<std::string> files;
-    database_.ListCodeFilesOf(files, name, true);
+    // The modern analysis reads the files where the name is nested too: the classic
+    // index records the names of a namespace's top level as nested.
+    database_.ListCodeFilesOf(files, name, analysis_ == Analysis::Classic);
     std::size_t batch = kFirstPrefetch;
     for (std::size_t from = 0; from < files.size() && !type;
          batch = std::min(2 * batch, kMaxPrefetch)) {
@@ -866,14 +937,15 @@ void CallFinder::prefetchGlobals(const std::vector<std::string>& files, std::siz
               done(static_cast<std::ptrdiff_t>(jobs.size())) {}
     };
     auto batch = std::make_shared<Batch>(std::move(jobs), name);
-    auto work = [batch] {
+    auto work = [batch, analysis = analysis_] {
         // Each job takes the reports made while it ran; this thread's own earlier ones
         // (it may be the one that waits) are set aside and put back after.
         const std::string earlier = TakePendingErrors();
         for (std::size_t i; (i = batch->next++) < batch->jobs.size();) {
             const auto [path, result] = batch->jobs[i];
             try {
-                result->declarations = TopLevelDeclarationCache::Instance().Of(*path, batch->name);
+                result->declarations =
+                    TopLevelDeclarationCache::Instance(analysis).Of(*path, batch->name);
             } catch (...) {
                 result->failure = std::current_exception();
             }

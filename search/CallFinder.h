@@ -40,7 +40,8 @@
 // "std::vector<ns::Foo> ", "ns::Foo" for "auto x = ns::Foo(1)") and "typeNameReceiver"
 // the bare class name that the class locator looks for ("Foo"). The receiver of "this"
 // is the class of a member function's qualified name as written ("ns::Foo*" in
-// "void ns::Foo::Run()"). Globals are still looked up at depth 0 only.
+// "void ns::Foo::Run()"). Globals are also looked up at the top level of namespaces, in
+// every code file that holds the name.
 //
 // A finder serves one request: create it, call findCalls or locateClassDefinition,
 // discard it. It answers from the files as they are when it first reads them.

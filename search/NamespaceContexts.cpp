@@ -22,9 +22,9 @@ int LineEndsIn(const char* begin, const char* end) {
     return count;
 }
 
-// The significant tokens of a header: "namespace" with names and "::", optionally after
-// "inline"; or "extern" and one string literal.
-bool IsBlockHeaderText(const char* start, const char* end) {
+}  // namespace
+
+bool IsBlockHeader(const char* start, const char* end) {
     std::vector<CppTokenStream> tokens;
     for (CppTokenStream stream(start, end); stream.hasToken(); stream.next()) {
         if (!IsBlankOrComment(stream.kind()) && stream.kind() != kEOF) {
@@ -52,12 +52,10 @@ bool IsBlockHeaderText(const char* start, const char* end) {
     return true;
 }
 
-}  // namespace
-
 bool NamespaceContexts::isBlockHeader(const char* start, const char* end) {
     const auto [known, added] = headers_.try_emplace(start, false);
     if (added) {
-        known->second = end < textEnd_ && *end == '{' && IsBlockHeaderText(start, end);
+        known->second = end < textEnd_ && *end == '{' && IsBlockHeader(start, end);
     }
     return known->second;
 }
@@ -67,8 +65,9 @@ NamespaceContexts::Context NamespaceContexts::at(Context outer, const char* plac
     for (std::size_t level = 0; outer.end && isBlockHeader(outer.start, outer.end); ++level) {
         const char* bodyStart = outer.end + 1;
         if (level >= bodies_.size() || bodies_[level].start != bodyStart) {
-            bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(std::min(level, bodies_.size())),
-                          bodies_.end());
+            bodies_.erase(
+                bodies_.begin() + static_cast<std::ptrdiff_t>(std::min(level, bodies_.size())),
+                bodies_.end());
             const int lines = linesBefore + outer.line - 1 + LineEndsIn(outer.start, bodyStart);
             bodies_.push_back({bodyStart, lines, StatementStream(bodyStart, textEnd_)});
             bodies_.back().stream.passWhiteSpace();

@@ -21,6 +21,11 @@
 
 namespace trovine {
 
+// Whether [start, end) is the header of a namespace or a linkage block whose "{" is at
+// end: "namespace" with names and "::" (optionally after "inline"), or "extern" and one
+// string literal, white space and comments aside.
+bool IsBlockHeader(const char* start, const char* end);
+
 class NamespaceContexts {
 public:
     struct Context {

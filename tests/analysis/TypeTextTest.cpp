@@ -112,6 +112,83 @@ INSTANTIATE_TEST_SUITE_P(Contexts, ContextClassTest,
                              {"#define", std::nullopt},
                          }));
 
+// The modern analysis's types: qualified and templated names, as the class locator
+// looks for them.
+class ModernTypeNameTest : public ::testing::TestWithParam<TypeNameCase> {};
+
+TEST_P(ModernTypeNameTest, TellsTypesAndTheirNames) {
+    EXPECT_EQ(TypeNameOf(GetParam().text, Analysis::Modern), GetParam().name) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ModernTypeNameTest,
+                         ::testing::ValuesIn(std::vector<TypeNameCase>{
+                             {"CView*", "CView"},
+                             {"ns::Foo", "Foo"},
+                             {"const ::a::b::Foo&", "Foo"},
+                             {"ns::Foo&&", "Foo"},
+                             {"std::string", "string"},
+                             {"std::vector<ns::Foo>", "Foo"},
+                             {"std::map<int, ns::Foo>", "map"},
+                             {"std::shared_ptr<const ns::Foo>", "Foo"},
+                             {"std::vector<std::vector<Foo>>", "Foo"},
+                             {"std::vector<int>", "vector"},
+                             {"Box<T>::iterator", "iterator"},
+                             {"constexpr inline ns::Foo", "Foo"},
+                             {"ns::", std::nullopt},
+                             {"ns::Foo**", std::nullopt},
+                             {"std::vector<Foo", std::nullopt},
+                             {"a < b", std::nullopt},
+                             {"Foo<{}>", std::nullopt},
+                             {"return ns::Foo", std::nullopt},
+                             {"unsigned int", std::nullopt},
+                         }));
+
+class ModernDeclarationTest : public ::testing::TestWithParam<DeclarationCase> {};
+
+TEST_P(ModernDeclarationTest, GivesTheDeclaredType) {
+    const DeclarationCase& c = GetParam();
+    StatementStream stream(c.text.data(), c.text.data() + c.text.size());
+    while (stream.hasToken() && !(stream.kind() == kIdentifier && stream.text() == c.name)) {
+        stream.next();
+    }
+    ASSERT_TRUE(stream.hasToken()) << c.text;
+    EXPECT_EQ(DeclaredTypeAt(stream, Analysis::Modern), c.type) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ModernDeclarationTest,
+                         ::testing::ValuesIn(std::vector<DeclarationCase>{
+                             {"void f(int a, const ns::Foo& r)", "r", "const ns::Foo& "},
+                             {"auto x = ns::Foo(1);", "x", "ns::Foo"},
+                             {"const auto x = ::ns::Foo{1};", "x", "::ns::Foo"},
+                             {"auto p = new ns::Foo;", "p", "ns::Foo*"},
+                             {"auto p = std::make_shared<ns::Foo, A>(1);", "p", "ns::Foo"},
+                             {"auto p = std::make_unique<std::vector<Foo>>();", "p",
+                              "std::vector<Foo>"},
+                             {"auto p = std::make_unique(1);", "p", "auto "},
+                             {"auto x = f() + 1;", "x", "auto "},
+                             {"auto x;", "x", "auto "},
+                             {"ns::Foo::Run(x)", "Run", std::nullopt},
+                         }));
+
+class ModernContextClassTest : public ::testing::TestWithParam<ContextClassCase> {};
+
+TEST_P(ModernContextClassTest, IsTheQualifiedNameBeforeTheLastScope) {
+    EXPECT_EQ(ContextClassName(GetParam().context, Analysis::Modern), GetParam().className)
+        << GetParam().context;
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ModernContextClassTest,
+                         ::testing::ValuesIn(std::vector<ContextClassCase>{
+                             {"void CMyView::OnDraw(CDC* pDC)", "CMyView"},
+                             {"void a::b::Foo::Run(x::Y y)", "a::b::Foo"},
+                             {"template <class T> void Box<T>::Run()", "Box"},
+                             {"Foo::operator ns::Bar()", "Foo"},
+                             {"bool Foo::operator==(const Foo& o)", "Foo"},
+                             {"::f()", std::nullopt},
+                             {"void f(ns::A a)", std::nullopt},
+                             {"class CFoo ", std::nullopt},
+                         }));
+
 // Whether some identifier name in text passes the declaration test: what MayDeclare
 // must never deny.
 bool Declares(std::string_view text, std::string_view name) {

@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
          "Update",
          {"a.cpp:4 [template <class T> void Box<T>::Run()@1] Update(); => this : 'Box*' : Box"}},
         {"MemberOfAClassInANamespace",
-         {kDocHeader,
-          {"a.cpp", "void App::Run(ns::Doc* d)\n{\n    d->GetView()->Update();\n}\n"}},
+         {kDocHeader, {"a.cpp", "void App::Run(ns::Doc* d)\n{\n    d->GetView()->Update();\n}\n"}},
          "Update",
          {"a.cpp:3 [void App::Run(ns::Doc* d)@1] d->GetView()->Update(); => d->GetView() : "
           "'ui::View* ' : View"}},
@@ -119,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
          "Update",
          {"a.cpp:4 [void Run(Doc* d)@2] d->Update(); => d : 'Doc* ' : Doc",
           "a.cpp:8 [void Other()@6] d->Update(); => d : '$$$NULL$$$' : "}},
+        {"GlobalsInANamespace",
+         {{"app.cpp", "namespace ns {\nApp theApp;\nstd::vector<ns::Doc> g_docs;\n}\n"},
+          {"main.cpp", "void Start()\n{\n    ns::theApp.Run();\n    g_docs.Run();\n}\n"}},
+         "Run",
+         {"main.cpp:3 [void Start()@1] ns::theApp.Run(); => theApp : 'App ' : App",
+          "main.cpp:4 [void Start()@1] g_docs.Run(); => g_docs : 'std::vector<ns::Doc> ' : Doc"}},
     }),
     [](const auto& p) { return std::string(p.param.name); });
 
