@@ -204,5 +204,33 @@ TEST(NamespacedCallsTest, ClassicAnalysisKeepsItsRecords) {
         }));
 }
 
+std::string Repeat(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+// Hostile shapes in the modern analysis: each search ends, without a crash, with the
+// records given.
+TEST(NamespacedCallsTest, HostileShapesEnd) {
+    const std::vector<std::pair<std::string, std::size_t>> shapes = {
+        {Repeat("namespace a { ", 500) + "void A::g() { f(1); }", 1},
+        {Repeat("namespace a { void A::g() { f(1); } ", 300), 300},
+        {Repeat("extern \"C\" { ", 300) + Repeat("}", 600) + " f(x);", 1},
+        {"void A::g() { " + Repeat("std::vector<", 400) + "Foo" + Repeat(">", 400) + " v; v.f(); }",
+         1},
+        {"void A::g() { auto p = std::make_unique<" + Repeat("<", 400) + ">(); p->f(); }", 1},
+        {"void A::g() { auto p = new ::; auto q = std::make_unique<>(); p->f(); q->f(); }", 2},
+        {Repeat("void A" + Repeat("::A", 200) + "::g() { f(); }", 10), 10},
+        {"namespace { namespace ", 0},
+    };
+    for (const auto& [text, records] : shapes) {
+        SCOPED_TRACE(text.substr(0, 60));
+        EXPECT_EQ(FindCalls({{"a.cpp", text}}, "f", Analysis::Modern).size(), records);
+    }
+}
+
 }  // namespace
 }  // namespace trovine
