@@ -18,7 +18,7 @@
 #include "analysis/StatementStream.h"
 #include "analysis/TypeText.h"
 #include "search/FileTextCache.h"
-#include "search/NamespaceContexts.h"
+#include "search/ModernContexts.h"
 
 namespace trovine {
 
@@ -673,8 +673,8 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
     Occurrence occurrence;
     occurrence.textEnd = end;
     occurrence.analysis = analysis;
-    std::shared_ptr<LocalNames> locals;      // of the current function
-    std::optional<NamespaceContexts> inner;  // the modern analysis's contexts
+    std::shared_ptr<LocalNames> locals;   // of the current function
+    std::optional<ModernContexts> inner;  // the modern analysis's contexts
     if (analysis == Analysis::Modern) {
         inner.emplace(end);
     }
@@ -687,8 +687,8 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
             if (!statementEnd) {
                 continue;
             }
-            NamespaceContexts::Context context{stream.contextStart(), stream.contextEnd(),
-                                               stream.contextLine()};
+            ModernContexts::Context context{
+                stream.contextStart(), stream.contextEnd(), stream.contextLine(), {}};
             if (inner) {
                 context = inner->at(context, stream.tokenStart());
             }
@@ -698,6 +698,9 @@ CallFinder::FileCalls CallFinder::WalkCalls(SharedText text, std::string_view wo
                 occurrence.context =
                     context.end ? contextText(context.start, context.end, false) : std::string();
                 occurrence.contextClass = ContextClassName(occurrence.context, analysis);
+                if (!occurrence.contextClass && !context.className.empty()) {
+                    occurrence.contextClass = std::move(context.className);  // a class body's
+                }
             }
             occurrence.line = stream.line();
             occurrence.contextLine = context.line;

@@ -32,16 +32,16 @@
 // Normalised text is contextText with leading blanks dropped.
 //
 // In the modern analysis the finder reads today's C++ (see TypeText.h and
-// NamespaceContexts.h): namespaces and linkage blocks are transparent, so a call in a
+// ModernContexts.h): namespaces and linkage blocks are transparent, so a call in a
 // function of a namespace has that function as its context, and its parameters and
-// locals are looked up from that function's start; types may be qualified and
-// templated, and "auto" variables take the type their initializer names. For such a
-// type, "typeReceiver" holds the type text as written ("const ns::Foo& ",
-// "std::vector<ns::Foo> ", "ns::Foo" for "auto x = ns::Foo(1)") and "typeNameReceiver"
-// the bare class name that the class locator looks for ("Foo"). The receiver of "this"
-// is the class of a member function's qualified name as written ("ns::Foo*" in
-// "void ns::Foo::Run()"). Globals are also looked up at the top level of namespaces, in
-// every code file that holds the name.
+// locals are looked up from that function's start; a member function defined in its
+// class's body is the context of its calls, whose "this" is of that class; types may be qualified
+// and templated, and "auto" variables take the type their initializer names. For such a type,
+// "typeReceiver" holds the type text as written ("const ns::Foo& ", "std::vector<ns::Foo> ",
+// "ns::Foo" for "auto x = ns::Foo(1)") and "typeNameReceiver" the bare class name that the class
+// locator looks for ("Foo"). The receiver of "this" is the class of a member function's qualified
+// name as written ("ns::Foo*" in "void ns::Foo::Run()"). Globals are also looked up at the top
+// level of namespaces, in every code file that holds the name.
 //
 // A finder serves one request: create it, call findCalls or locateClassDefinition,
 // discard it. It answers from the files as they are when it first reads them.

@@ -118,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
          "Update",
          {"a.cpp:4 [void Run(Doc* d)@2] d->Update(); => d : 'Doc* ' : Doc",
           "a.cpp:8 [void Other()@6] d->Update(); => d : '$$$NULL$$$' : "}},
+        {"MemberFunctionsInAClassBody",
+         {{"app.h",
+           "class App : public Base\n{\npublic:\n    void Redraw() { m_view->Update(); }\n"
+           "private:\n    View* m_view;\n    int n = Update();\n"
+           "    struct Part { void Draw() const { Update(); } };\n};\n"}},
+         "Update",
+         {"app.h:4 [void Redraw()@4] m_view->Update(); => m_view : 'View* ' : View",
+          "app.h:7 [class App @1] int n = Update(); => $$$NULL$$$ : '$$$NULL$$$' : ",
+          "app.h:8 [void Draw()@8] Update(); => this : 'Part*' : Part"}},
         {"GlobalsInANamespace",
          {{"app.cpp", "namespace ns {\nApp theApp;\nstd::vector<ns::Doc> g_docs;\n}\n"},
           {"main.cpp", "void Start()\n{\n    ns::theApp.Run();\n    g_docs.Run();\n}\n"}},
@@ -159,19 +168,23 @@ std::vector<SourceFile> Wrapped(const std::string& opening, const std::string& c
     return {{"doc.h", opening + kDocCode + closing}, {"app.cpp", opening + kAppCode + closing}};
 }
 
-const std::vector<std::string> kRecords = {
-    "app.cpp:3 [void App::Run(Doc* d)@1] d->GetView()->Update(); => d->GetView() : "
-    "'View* ' : View",
-    "app.cpp:4 [void App::Run(Doc* d)@1] Update(); => this : 'App*' : App",
-    "app.cpp:5 [void App::Run(Doc* d)@1] m_view->Update(); => m_view : 'View* ' : View",
-    "app.cpp:7 [void App::Run(Doc* d)@1] v.Update(); => v : 'View ' : View",
-    "app.cpp:11 [void Helper()@9] d->Update(); => d : '$$$NULL$$$' : ",
-    "doc.h:9 [class App @6] Update(); => $$$NULL$$$ : '$$$NULL$$$' : ",
-};
+// The records of the calls in kAppCode, and then the one in App's body.
+std::vector<std::string> Records(const std::string& inClassBody) {
+    return {
+        "app.cpp:3 [void App::Run(Doc* d)@1] d->GetView()->Update(); => d->GetView() : "
+        "'View* ' : View",
+        "app.cpp:4 [void App::Run(Doc* d)@1] Update(); => this : 'App*' : App",
+        "app.cpp:5 [void App::Run(Doc* d)@1] m_view->Update(); => m_view : 'View* ' : View",
+        "app.cpp:7 [void App::Run(Doc* d)@1] v.Update(); => v : 'View ' : View",
+        "app.cpp:11 [void Helper()@9] d->Update(); => d : '$$$NULL$$$' : ",
+        inClassBody,
+    };
+}
 
 TEST(NamespacedCallsTest, GiveTheRecordsOfTheSameCodeWithoutNamespaces) {
     EXPECT_THAT(FindCalls(Wrapped("", ""), "Update", Analysis::Classic),
-                ElementsAreArray(kRecords));
+                ElementsAreArray(
+                    Records("doc.h:9 [class App @6] Update(); => $$$NULL$$$ : '$$$NULL$$$' : ")));
     const std::vector<std::pair<std::string, std::string>> blocks = {
         {"", ""},
         {"namespace ns { ", "}\n"},
@@ -181,10 +194,13 @@ TEST(NamespacedCallsTest, GiveTheRecordsOfTheSameCodeWithoutNamespaces) {
         {"extern \"C\" { ", "}\n"},
         {"extern \"C++\" { namespace ns {", "}}\n"},
     };
+    // A member function defined in its class's body is a context, with the class's this.
+    const std::vector<std::string> records =
+        Records("doc.h:9 [void Redraw()@9] Update(); => this : 'App*' : App");
     for (const auto& [opening, closing] : blocks) {
         SCOPED_TRACE(opening);
         EXPECT_THAT(FindCalls(Wrapped(opening, closing), "Update", Analysis::Modern),
-                    ElementsAreArray(kRecords));
+                    ElementsAreArray(records));
     }
 }
 
@@ -225,6 +241,10 @@ TEST(NamespacedCallsTest, HostileShapesEnd) {
         {"void A::g() { auto p = new ::; auto q = std::make_unique<>(); p->f(); q->f(); }", 2},
         {Repeat("void A" + Repeat("::A", 200) + "::g() { f(); }", 10), 10},
         {"namespace { namespace ", 0},
+        {Repeat("class A { ", 500) + "void g() { f(1); }", 1},
+        {"class A { " + Repeat("public: ", 1000) + "void g() { f(1); f(2); } };", 2},
+        {"class A : B { public: void g() { f(1); } ", 1},
+        {"struct tm* f(int n) { f(1); }", 1},
     };
     for (const auto& [text, records] : shapes) {
         SCOPED_TRACE(text.substr(0, 60));
