@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
          {"app.h:4 [void Redraw()@4] m_view->Update(); => m_view : 'View* ' : View",
           "app.h:7 [class App @1] int n = Update(); => $$$NULL$$$ : '$$$NULL$$$' : ",
           "app.h:8 [void Draw()@8] Update(); => this : 'Part*' : Part"}},
+        {"JavaMethods",
+         {{"A.java",
+           "package p;\n\npublic class A extends B {\n    public void run(View v) {\n"
+           "        v.update();\n        update();\n    }\n}\n"}},
+         "update",
+         {"A.java:5 [public void run(View v)@4] v.update(); => v : 'View ' : View",
+          "A.java:6 [public void run(View v)@4] update(); => this : 'A*' : A"}},
         {"GlobalsInANamespace",
          {{"app.cpp", "namespace ns {\nApp theApp;\nstd::vector<ns::Doc> g_docs;\n}\n"},
           {"main.cpp", "void Start()\n{\n    ns::theApp.Run();\n    g_docs.Run();\n}\n"}},
