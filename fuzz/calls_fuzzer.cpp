@@ -1,5 +1,5 @@
-// Runs the call finder over the fuzzed bytes as the only file of a database that lists
-// that file for every word (as a class definition too, so member and global lookups
+// Runs the call finder, in both analyses, over the fuzzed bytes as the only file of a
+// database that lists that file for every word (as a class definition too, so member and global lookups
 // read it as well), and aborts when a search breaks what must always hold: the only
 // errors are the tokenizer's and the context tracker's messages, and every record has
 // its nine slots with a line inside the text, the searched word, and a type name that
@@ -111,7 +111,8 @@ std::vector<std::string> WordsOf(std::string_view text) {
     return words;
 }
 
-void CheckRecords(Anything records, const std::string& word, std::string_view text) {
+void CheckRecords(Anything records, const std::string& word, std::string_view text,
+                  Analysis analysis) {
     const int lines = 2 + static_cast<int>(std::count(text.begin(), text.end(), '\n') +
                                            std::count(text.begin(), text.end(), '\r'));
     for (int i = 0; i < records.size(); ++i) {
@@ -129,7 +130,7 @@ void CheckRecords(Anything records, const std::string& word, std::string_view te
         const std::string type = record.at("typeReceiver").asString();
         const std::string name = record.at("typeNameReceiver").asString();
         const std::optional<std::string> expected =
-            type == kUnknownValue ? std::nullopt : TypeNameOf(type);
+            type == kUnknownValue ? std::nullopt : TypeNameOf(type, analysis);
         if (name != expected.value_or("")) {
             Fail("a type name that is not the type's");
         }
@@ -161,17 +162,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OneFileDatabase database(path);
     DatabaseClassFileLocator locator(database);
     for (const std::string& word : WordsOf(text)) {
-        CallFinder finder(database, locator);
-        Anything records;
-        try {
-            finder.findCalls(records, word);
-            finder.locateClassDefinition(word);
-        } catch (const MessageException& e) {
-            if (!IsExpectedError(e.text()) || finder.failedFile() != path) {
-                Fail("unexpected error: " + e.text());
+        for (const Analysis analysis : {Analysis::Classic, Analysis::Modern}) {
+            CallFinder finder(database, locator, analysis);
+            Anything records;
+            try {
+                finder.findCalls(records, word);
+                finder.locateClassDefinition(word);
+            } catch (const MessageException& e) {
+                if (!IsExpectedError(e.text()) || finder.failedFile() != path) {
+                    Fail("unexpected error: " + e.text());
+                }
             }
+            CheckRecords(records, word, text, analysis);
         }
-        CheckRecords(records, word, text);
     }
     std::filesystem::remove(path);
     return 0;
