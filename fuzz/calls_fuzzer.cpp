@@ -1,9 +1,8 @@
 // Runs the call finder, in both analyses, over the fuzzed bytes as the only file of a
-// database that lists that file for every word (as a class definition too, so member and global lookups
-// read it as well), and aborts when a search breaks what must always hold: the only
-// errors are the tokenizer's and the context tracker's messages, and every record has
-// its nine slots with a line inside the text, the searched word, and a type name that
-// is the type text's name.
+// database that lists that file for every word (as a class definition too, so member and global
+// lookups read it as well), and aborts when a search breaks what must always hold: the only errors
+// are the tokenizer's and the context tracker's messages, and every record has its nine slots with
+// a line inside the text, the searched word, and a type name that is the type text's name.
 #include <unistd.h>
 
 #include <algorithm>

@@ -994,6 +994,10 @@ const CallFinder::Declarations* CallFinder::globalsOf(const std::string& path) {
 
 ClassLocation CallFinder::locateClassDefinition(std::string_view className) {
     failedFile_.clear();
+    if (const std::size_t scope = className.rfind("::");
+        analysis_ == Analysis::Modern && scope != std::string_view::npos) {
+        className.remove_prefix(scope + 2);  // "ns::Foo" is defined as "class Foo"
+    }
     const std::string path = locator_.fileOfClass(className);
     if (path.empty()) {
         return {};

@@ -97,7 +97,8 @@ public:
     Anything& findCalls(Anything& results, std::string_view word);
 
     // The file that defines className (from the locator) and the line of its keyword
-    // "class" there; an empty path and line 0 when it is not found.
+    // "class" there; an empty path and line 0 when it is not found. In the modern
+    // analysis a qualified name ("ns::Foo") is looked for by its last name.
     ClassLocation locateClassDefinition(std::string_view className);
 
     // The file whose text was being analysed when the last call raised; "" otherwise.

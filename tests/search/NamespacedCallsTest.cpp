@@ -227,6 +227,17 @@ TEST(NamespacedCallsTest, ClassicAnalysisKeepsItsRecords) {
         }));
 }
 
+TEST(NamespacedCallsTest, ClassesAreLocatedInNamespacesByTheirQualifiedNames) {
+    for (const Analysis analysis : {Analysis::Classic, Analysis::Modern}) {
+        CallFixture fixture({kDocHeader}, analysis);
+        DatabaseClassFileLocator locator(fixture.database());
+        CallFinder finder(fixture.database(), locator, analysis);
+        EXPECT_EQ(finder.locateClassDefinition("Doc").line, 2);
+        EXPECT_EQ(finder.locateClassDefinition("ns::Doc").line,
+                  analysis == Analysis::Modern ? 2 : 0);
+    }
+}
+
 std::string Repeat(const std::string& part, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
