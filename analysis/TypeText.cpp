@@ -450,6 +450,39 @@ std::optional<std::string> ModernContextClassName(std::string_view contextText) 
     return className;
 }
 
+// Whether a ">" that is not part of "->" lies between the stream's declaration start and
+// its name: a "," there may then lie within template arguments.
+bool MayCloseTemplate(const StatementStream& stream) {
+    const std::string_view before(
+        stream.declarationStart(),
+        static_cast<std::size_t>(stream.tokenStart() - stream.declarationStart()));
+    for (std::size_t at = before.find('>'); at != std::string_view::npos;
+         at = before.find('>', at + 1)) {
+        if (at == 0 || before[at - 1] != '-') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The declaration start with the "," of template arguments left out: the end of the last
+// "(", ":" or "," between the statement start and the name outside "<" ">", so that
+// "std::map<int, Foo> m" is examined whole.
+const char* TemplateAwareDeclarationStart(const StatementStream& stream) {
+    const char* start = stream.statementStart();
+    int angles = 0;
+    for (CppTokenStream token(stream.statementStart(), stream.tokenStart()); token.hasToken();
+         token.next()) {
+        const TokenKind kind = token.kind();
+        angles += kind == kLess ? 1 : kind == kGreater ? -1 : kind == kShiftRight ? -2 : 0;
+        angles = std::max(angles, 0);
+        if (angles == 0 && (kind == kLeftParenthesis || kind == kComma || kind == kColon)) {
+            start = token.tokenEnd();
+        }
+    }
+    return start;
+}
+
 }  // namespace
 
 bool MayDeclare(std::string_view text, std::string_view name, Analysis analysis) {
@@ -513,8 +546,15 @@ std::optional<std::string> TypeNameOf(std::string_view typeText, Analysis analys
 }
 
 std::optional<std::string> DeclaredTypeAt(const StatementStream& stream, Analysis analysis) {
-    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart(), stream.textEnd(),
-                          analysis);
+    std::optional<std::string> type =
+        DeclaredTypeOf(stream.declarationStart(), stream.tokenStart(), stream.textEnd(), analysis);
+    if (!type && analysis == Analysis::Modern && MayCloseTemplate(stream)) {
+        if (const char* start = TemplateAwareDeclarationStart(stream);
+            start != stream.declarationStart()) {
+            type = DeclaredTypeOf(start, stream.tokenStart(), stream.textEnd(), analysis);
+        }
+    }
+    return type;
 }
 
 std::optional<std::string> DeclaredTypeOf(const char* begin, const char* nameStart,

@@ -631,8 +631,7 @@ std::optional<std::string> CallFinder::LocalNames::typeBefore(const std::string&
     if (!search.found || stream.tokenStart() >= until) {
         return std::nullopt;
     }
-    return DeclaredTypeOf(stream.declarationStart(), stream.tokenStart(), stream.textEnd(),
-                          analysis_);
+    return DeclaredTypeAt(stream, analysis_);
 }
 
 CallFinder::LocalNames& CallFinder::LocalsOf(std::shared_ptr<LocalNames>& locals,

@@ -155,20 +155,23 @@ TEST_P(ModernDeclarationTest, GivesTheDeclaredType) {
     EXPECT_EQ(DeclaredTypeAt(stream, Analysis::Modern), c.type) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ModernDeclarationTest,
-                         ::testing::ValuesIn(std::vector<DeclarationCase>{
-                             {"void f(int a, const ns::Foo& r)", "r", "const ns::Foo& "},
-                             {"auto x = ns::Foo(1);", "x", "ns::Foo"},
-                             {"const auto x = ::ns::Foo{1};", "x", "::ns::Foo"},
-                             {"auto p = new ns::Foo;", "p", "ns::Foo*"},
-                             {"auto p = std::make_shared<ns::Foo, A>(1);", "p", "ns::Foo"},
-                             {"auto p = std::make_unique<std::vector<Foo>>();", "p",
-                              "std::vector<Foo>"},
-                             {"auto p = std::make_unique(1);", "p", "auto "},
-                             {"auto x = f() + 1;", "x", "auto "},
-                             {"auto x;", "x", "auto "},
-                             {"ns::Foo::Run(x)", "Run", std::nullopt},
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ModernDeclarationTest,
+    ::testing::ValuesIn(std::vector<DeclarationCase>{
+        {"void f(int a, const ns::Foo& r)", "r", "const ns::Foo& "},
+        {"auto x = ns::Foo(1);", "x", "ns::Foo"},
+        {"const auto x = ::ns::Foo{1};", "x", "::ns::Foo"},
+        {"auto p = new ns::Foo;", "p", "ns::Foo*"},
+        {"auto p = std::make_shared<ns::Foo, A>(1);", "p", "ns::Foo"},
+        {"auto p = std::make_unique<std::vector<Foo>>();", "p", "std::vector<Foo>"},
+        {"auto p = std::make_unique(1);", "p", "auto "},
+        {"auto x = f() + 1;", "x", "auto "},
+        {"auto x;", "x", "auto "},
+        {"ns::Foo::Run(x)", "Run", std::nullopt},
+        {"x = 1; std::map<int, ns::Foo> m;", "m", "std::map<int, ns::Foo> "},
+        {"void f(int a, std::map<K, std::pair<A, B>> m)", "m", "std::map<K, std::pair<A, B>> "},
+        {"f(p->q, r)", "r", std::nullopt},
+    }));
 
 class ModernContextClassTest : public ::testing::TestWithParam<ContextClassCase> {};
 
