@@ -82,4 +82,10 @@ void LogError(const std::string& text, bool withTime) {
     }
 }
 
+void LogWarning(const std::string& text, bool withTime) {
+    if (logLevel >= 1) {
+        WriteLogLine("Warning: ", text, withTime);
+    }
+}
+
 }  // namespace trovine

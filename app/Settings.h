@@ -105,6 +105,8 @@ inline constexpr ParameterSetting kAppWndTitle{"AppWndTitle", ""};
 // Read and written through ReadAppIcon and WriteAppIcon.
 inline constexpr ParameterSetting kAppIcon{"AppIcon", "0"};
 inline constexpr ParameterSetting kAltWildCards{"AltWildCards", ""};
+// Read and written through ReadAnalysis and SetAnalysis (app/DatabaseAnalysis.h).
+inline constexpr ParameterSetting kAnalysis{"Analysis", "classic"};
 inline constexpr PlacementSetting kMaximize{"Maximize", 1};
 inline constexpr PlacementSetting kLeft{"Left", 0};
 inline constexpr PlacementSetting kRight{"Right", 1000};

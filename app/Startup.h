@@ -20,10 +20,12 @@ public:
     Startup& operator=(const Startup&) = delete;
 
     // Opens (or creates) the database in folderPath (as ResolveDatabasePath gives it for a
-    // command-line argument). Raises the messages of WordIndex::Open.
+    // command-line argument). A database created here gets the modern analysis unless
+    // its master file names one already. Raises the messages of WordIndex::Open.
     std::unique_ptr<WordIndex> OpenDatabase(const std::string& folderPath);
 
-    // The driver that scans the databases opened here (for its progress and counts).
+    // The driver that scans the databases opened here (for its progress and counts),
+    // each with its own analysis.
     ScanDriver& Scanner() { return driver_; }
 
 private:

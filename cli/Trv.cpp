@@ -22,7 +22,7 @@
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "Utils/UserInterface.h"
-#include "analysis/LanguageScanners.h"
+#include "app/DatabaseAnalysis.h"
 #include "app/DatabaseLocation.h"
 #include "app/DirectoryList.h"
 #include "app/EmptyScan.h"
@@ -31,6 +31,7 @@
 #include "cli/NearestCommand.h"
 #include "index/WordIndex.h"
 #include "platform/Clock.h"
+#include "scan/AnalysisHandlers.h"
 #include "scan/ScanDriver.h"
 #include "search/CallFinder.h"
 #include "search/Search.h"
@@ -59,6 +60,8 @@ struct Options {
     // index
     std::vector<std::string> directories;
     std::optional<std::string> wildcards;
+    // index, config: "classic" or "modern"
+    std::optional<std::string> analysis;
     // config
     std::optional<std::string> directoryText;
     // index, scan
@@ -282,6 +285,9 @@ int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
     if (options.wildcards) {
         index.SetWildcards(*options.wildcards);
     }
+    if (options.analysis) {
+        SetAnalysis(index, *ParseAnalysis(*options.analysis));
+    }
     ScanReport report(driver, options.quiet);
     index.RequestRescan();
     index.FullRescanIfNeeded();
@@ -289,9 +295,10 @@ int RunIndex(WordIndex& index, ScanDriver& driver, const Options& options) {
 }
 
 int RunConfig(WordIndex& index, const Options& options, Output& out) {
-    if (!options.directoryText && !options.wildcards) {
+    if (!options.directoryText && !options.wildcards && !options.analysis) {
         out.Line(index.GetDirectories());
         out.Line(index.GetWildcards());
+        out.Line(std::string(AnalysisName(AnalysisOf(index))));
         return kFound;
     }
     // Both are checked before either is stored.
@@ -306,6 +313,9 @@ int RunConfig(WordIndex& index, const Options& options, Output& out) {
     }
     if (options.wildcards) {
         index.SetWildcards(*options.wildcards);
+    }
+    if (options.analysis) {
+        SetAnalysis(index, *ParseAnalysis(*options.analysis));
     }
     return kFound;
 }
@@ -378,7 +388,7 @@ int RunItems(WordIndex& index, const Options& options, Output& out) {
     bool failed = false;
     CollectItemsOfFiles(
         FileList(index, options.text, mask, index.GetWildcards()), options.text, mask,
-        createScanner, ScanDriver::DefaultWorkerThreads(),
+        ListingHandlersFor(AnalysisOf(index)), ScanDriver::DefaultWorkerThreads(),
         [&](const std::string&, std::vector<Occurrence>& items) {
             for (const Occurrence& occurrence : items) {
                 out.Line(options.json ? ItemJson(occurrence) : ItemLine(occurrence));
@@ -421,7 +431,7 @@ std::string CallFinderError(const CallFinder& finder, const MessageException& er
 // The calls found before an error are still printed; the error then gives status 2.
 int RunCalls(WordIndex& index, const Options& options, Output& out) {
     DatabaseClassFileLocator locator(index);
-    CallFinder finder(index, locator);
+    CallFinder finder(index, locator, AnalysisOf(index));
     Anything records;
     std::optional<std::string> failure;
     try {
@@ -444,7 +454,7 @@ int RunCalls(WordIndex& index, const Options& options, Output& out) {
 
 int RunClass(WordIndex& index, const Options& options, Output& out) {
     DatabaseClassFileLocator locator(index);
-    CallFinder finder(index, locator);
+    CallFinder finder(index, locator, AnalysisOf(index));
     ClassLocation location;
     try {
         location = finder.locateClassDefinition(options.text);
@@ -484,6 +494,16 @@ int RunStats(WordIndex& index, Output& out) {
         out.Line(FileSizeLine(index.GetDatabasePath(), name));
     }
     return kFound;
+}
+
+void AddAnalysis(CLI::App& command, std::optional<std::string>& analysis) {
+    command
+        .add_option("--analysis", analysis,
+                    "how the files are read: \"modern\" (the default of new databases) or "
+                    "\"classic\" (that of databases made before the choice existed)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({std::string(AnalysisName(Analysis::Modern)),
+                               std::string(AnalysisName(Analysis::Classic))}));
 }
 
 void AddCategories(CLI::App& command, Categories& categories) {
@@ -602,19 +622,21 @@ int RunTrv(int argc, char** argv) {
         ->add_option("--wildcards", options.wildcards,
                      "file wildcards such as \"*.cpp;*.h\" (\"*.*\" for every file)")
         ->type_name("LIST");
+    AddAnalysis(*index, options.analysis);
     index->add_flag("--quiet", options.quiet, kQuietHelp);
     index->add_option("DIR", options.directories, "root directories to index")->required();
 
     CLI::App* config = app.add_subcommand(
         "config",
-        "print the directories and the wildcards (one line each), or set them; a "
-        "changed setting makes the next lookup run a full rescan");
+        "print the directories, the wildcards and the analysis (one line each), or set "
+        "them; a changed setting makes the next lookup run a full rescan");
     config
         ->add_option("--directories", options.directoryText,
                      "root directories, separated by \";\" (the list ends at an empty entry)")
         ->type_name("TEXT");
     config->add_option("--wildcards", options.wildcards, "file wildcards, separated by \";\"")
         ->type_name("TEXT");
+    AddAnalysis(*config, options.analysis);
 
     CLI::App* scan = app.add_subcommand(
         "scan", "rescan the files changed since the last scan (new ones included) and save");

@@ -17,7 +17,9 @@
 #include "Utils/ResultSlot.h"
 #include "Utils/SourceText.h"
 #include "Utils/TitleProgress.h"
+#include "analysis/LanguageScanners.h"
 #include "index/WordHash.h"
+#include "scan/AnalysisHandlers.h"
 #include "scan/DirectoryWalker.h"
 #include "scan/WorkerPool.h"
 
@@ -138,11 +140,13 @@ struct FileScan {
     std::vector<CollectedWord> words;
     bool read = false;  // the file was read (its time is then recorded)
     std::string error;  // the failure's message, ending with a line feed; "" for none
+    std::string warning;  // why the file was indexed as text; "" when it was not
 };
 
 // Reads path whole and collects its words with the file's handler. A handler failure
-// keeps the words collected before it.
-FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
+// keeps the words collected before it, or, with textOnFailure, collects the file's
+// words again as text and gives a warning instead of the error.
+FileScan ScanText(const std::string& path, const HandlerFactory& factory, bool textOnFailure) {
     // The text of the file being split. Each thread reads file after file into the same
     // buffer, so reading allocates (and touches fresh pages) only for a larger file.
     thread_local std::string text;
@@ -155,21 +159,32 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory) {
         return scan;
     }
     scan.read = true;
+    thread_local WordCollector collector;
+    collector.Clear();  // nothing of a file whose handing over failed stays behind
     std::unique_ptr<SourceScanner> handler;
+    std::string failure;  // the handler's message, "" while it has not raised
     try {
         handler = factory(path, text);
     } catch (const MessageException& e) {
-        scan.error = e.text();
-        return scan;
+        failure = e.text();
+        scan.error = failure;
     }
-    thread_local WordCollector collector;
-    collector.Clear();  // nothing of a file whose handing over failed stays behind
-    try {
-        handler->reset();
-        handler->collectWords(collector);
-    } catch (const MessageException& e) {
-        scan.error = FormatText("%s (%d) : scan error: %s\n", path.c_str(), handler->line(),
-                                e.text().c_str());
+    if (handler) {
+        try {
+            handler->reset();
+            handler->collectWords(collector);
+        } catch (const MessageException& e) {
+            failure = e.text();
+            scan.error = FormatText("%s (%d) : scan error: %s\n", path.c_str(), handler->line(),
+                                    failure.c_str());
+        }
+    }
+    if (textOnFailure && !failure.empty()) {
+        collector.Clear();
+        TextFallbackHandler(text)->collectWords(collector);
+        scan.warning = FormatText("%s : scan error: %s; the file is indexed as text",
+                                  path.c_str(), failure.c_str());
+        scan.error.clear();
     }
     scan.words = collector.Take(scan.wordBytes);
     return scan;
@@ -312,7 +327,9 @@ private:
     void Start(PendingFile& file) {
         file.scan = std::make_shared<ResultSlot<FileScan>>();
         if (!pool_) {
-            file.scan->Fill([&] { return ScanText(file.path, driver_.factory_); });
+            file.scan->Fill([&] {
+                return ScanText(file.path, driver_.factory_, driver_.textOnFailure_);
+            });
             return;
         }
         batch_.push_back({file.path, file.scan});
@@ -327,10 +344,11 @@ private:
         if (batch_.empty()) {
             return;
         }
-        pool_->Submit([batch = std::move(batch_), &factory = driver_.factory_] {
+        pool_->Submit([batch = std::move(batch_), &factory = driver_.factory_,
+                       textOnFailure = driver_.textOnFailure_] {
             for (const auto& file : batch) {
                 const std::string& path = file.first;
-                file.second->Fill([&] { return ScanText(path, factory); });
+                file.second->Fill([&] { return ScanText(path, factory, textOnFailure); });
             }
         });
         batch_.clear();
@@ -410,6 +428,9 @@ private:
         if (!scan.error.empty()) {
             Fail(scan.error);
         }
+        if (!scan.warning.empty()) {
+            LogWarning(scan.warning, true);
+        }
     }
 
     void Fail(const std::string& message) {
@@ -475,6 +496,17 @@ private:
 ScanDriver::ScanDriver(HandlerFactory factory, unsigned workerThreads)
     : factory_(std::move(factory)), workerThreads_(workerThreads) {}
 
+ScanDriver::ScanDriver(AnalysisChoice choice, unsigned workerThreads)
+    : choice_(std::move(choice)), workerThreads_(workerThreads) {}
+
+void ScanDriver::Choose(const WordIndex& index) {
+    if (choice_) {
+        const Analysis analysis = choice_(index);
+        factory_ = HandlerFactoryFor(analysis);
+        textOnFailure_ = analysis == Analysis::Modern;
+    }
+}
+
 ScanDriver::~ScanDriver() = default;
 
 unsigned ScanDriver::DefaultWorkerThreads() {
@@ -495,6 +527,7 @@ void ScanDriver::ScanDirectories(WordIndex& index, const std::string& directorie
             }
         }
     } tellFinished{observer_};
+    Choose(index);
     const ScanCounts before = counts_;
     const std::uint32_t start = Now();
     Census census;
@@ -586,6 +619,7 @@ std::vector<std::string> ScanDriver::ScanOne(WordIndex& index, const std::string
 void ScanDriver::ScanFile(WordIndex& index, const std::string& path) {
     // A path from outside may use "\\" as separator.
     const std::string file = ToForwardSlashes(path);
+    Choose(index);
     const ScanCounts before = counts_;
     const std::uint32_t start = Now();
     Census census;

@@ -9,7 +9,8 @@
 // read whole and split into words by its language handler, and one item per distinct
 // word is added with the OR of the word's flags in the file. Failures never stop a
 // scan: each failed file, and each folder that could not be listed, gives one
-// "Error: " line in the log. Files are read as their source text (Utils/SourceText.h).
+// "Error: " line in the log, except in the modern analysis, where a file whose handler
+// raises is indexed as text (TextFallbackHandler) with one "Warning: " line. Files are read as their source text (Utils/SourceText.h).
 // A requested interrupt (Utils/Interrupt.h) stops the walk before its next folder or
 // file and raises Interrupted; the caller abandons the scan.
 //
@@ -40,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/Analysis.h"
 #include "analysis/SourceScanner.h"
 #include "index/WordIndex.h"
 
@@ -66,10 +68,18 @@ public:
     virtual void ScanFinished() {}
 };
 
+// Which analysis reads the files of a database.
+using AnalysisChoice = std::function<Analysis(const WordIndex& index)>;
+
 class ScanDriver final : public Scanner {
 public:
-    // workerThreads 0 walks and scans on the calling thread alone.
+    // Every database is read with factory. workerThreads 0 walks and scans on the
+    // calling thread alone.
     explicit ScanDriver(HandlerFactory factory, unsigned workerThreads = 0);
+    // Each database is read with the handlers of the analysis that choice gives it when
+    // a scan starts (HandlerFactoryFor); in the modern analysis a file whose handler
+    // raises is indexed as text and counts as scanned.
+    ScanDriver(AnalysisChoice choice, unsigned workerThreads);
     ~ScanDriver() override;
     ScanDriver(const ScanDriver&) = delete;
     ScanDriver& operator=(const ScanDriver&) = delete;
@@ -117,7 +127,13 @@ private:
     // Visits the one file path; returns its failures.
     std::vector<std::string> ScanOne(WordIndex& index, const std::string& path, Census& census);
 
+    // Reads index's analysis, when the driver has a choice, into factory_ and
+    // textOnFailure_.
+    void Choose(const WordIndex& index);
+
+    AnalysisChoice choice_;
     HandlerFactory factory_;
+    bool textOnFailure_ = false;  // a file whose handler raises is indexed as text
     unsigned workerThreads_;
     ScanObserver* observer_ = nullptr;
     ScanCounts counts_;

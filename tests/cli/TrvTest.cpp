@@ -203,11 +203,13 @@ TEST(Trv, EachCommandOnAFixtureTree) {
     RunSteps(
         box,
         {
-            {{"index", "../src"},
+            {{"index", "--analysis", "classic", "../src"},
              0,
              "",
              "Scanned 4 files: 19 words, 25 items, <time> s (1 failed, see <log>)\n"},
-            {{"config"}, 0, "<src>\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\n"},
+            {{"config"},
+             0,
+             "<src>\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\nclassic\n"},
             {{"words", "--limit", "4", "m"}, 0, "make_pair\nmake_shape\nname\nreturn\n"},
             {{"words", "make_*"}, 0, "make_pair\nmake_shape\n"},
             {{"words", "--comments", "--limit", "0"},
@@ -341,7 +343,9 @@ TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
     RunSteps(
         box,
         {
-            {{"--db", db, "index", "--wildcards", "*.*", box.Path("src")}, 0, ""},
+            {{"--db", db, "index", "--analysis", "classic", "--wildcards", "*.*", box.Path("src")},
+             0,
+             ""},
             {{"--db", db, "scan"}, 0, ""},
             {{"--db", db, "words", "--limit", "0"},
              0,
@@ -369,6 +373,54 @@ TEST(Trv, ContextsUtf16FilesAndADatabaseInsideItsTree) {
         box.Expand("Error: <src>/msgs.cpp (3) : scan error: newline in constant at line 4\n"));
 }
 
+// A new database reads its files with the modern analysis, which indexes a file its
+// tokenizer cannot read as text; a database without the setting keeps the classic one,
+// and a change of the setting makes the next lookup rescan everything.
+TEST(Trv, TheAnalysisIsChosenPerDatabase) {
+    Sandbox box;
+    WriteFixture(box);
+    const std::string wildcards = "<src>\n*.c;*.cpp;*.cxx;*.tli;*.h;*.hpp;*.tlh;*.inl;*.rc;*.inc\n";
+    RunSteps(
+        box,
+        {
+            {{"--db", "db.trv", "index", "../src"},
+             0,
+             "",
+             "Scanned 4 files: 21 words, 28 items, <time> s\n"},
+            {{"--db", "db.trv", "config"}, 0, wildcards + "modern\n"},
+            {{"--db", "db.trv", "files", "after"}, 0, "<src>/broken.c\n"},
+            {{"--db", "db.trv", "items", "--json", "after"},
+             0,
+             R"json({"pattern":"after","file":"<src>/broken.c","text":"int after;","line":2,"flags":129}
+)json"},
+            {{"--db", "db.trv", "config", "--analysis", "classic"}, 0, ""},
+            {{"--db", "db.trv", "config"}, 0, wildcards + "classic\n"},
+            {{"--db", "db.trv", "files", "after"}, 1, ""},
+            {{"--db", "db.trv", "items", "after"}, 1, ""},
+            {{"--db", "db.trv", "index", "--analysis", "modern", "../src"},
+             0,
+             "",
+             "Scanned 4 files: 21 words, 28 items, <time> s\n"},
+            {{"--db", "db.trv", "config", "--analysis", "Modern"}, 2, ""},
+        });
+    EXPECT_EQ(box.Read("work/db.trv"), "[Settings]\nAnalysis=modern\n");
+    EXPECT_EQ(box.Log(),
+              box.Expand("Warning: <src>/broken.c : scan error: newline in constant at line 2; "
+                         "the file is indexed as text\n"
+                         "Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n"
+                         "Warning: <src>/broken.c : scan error: newline in constant at line 2; "
+                         "the file is indexed as text\n"));
+
+    // A database made before the setting existed has none in its master file.
+    box.Write("work/db.trv", "[Settings]\n");
+    RunSteps(box, {
+                      {{"--db", "db.trv", "config"}, 0, wildcards + "classic\n"},
+                      {{"--db", "db.trv", "scan", "--full", "--quiet"}, 0, ""},
+                      {{"--db", "db.trv", "files", "after"}, 1, ""},
+                  });
+    EXPECT_EQ(box.Read("work/db.trv"), "[Settings]\n") << "nothing written";
+}
+
 TEST(Trv, SharesTheProfileAndItsFirstRunDefaults) {
     Sandbox box;
     box.Write("config/Trovine/Trovine.ini", "[Installation]\nCompleted=0\n");
@@ -390,7 +442,7 @@ TEST(Trv, ConfigMakesTheNextLookupRescan) {
             {{"--db", "db.trv", "config", "--directories", box.Path("src"), "--wildcards", "*.txt"},
              0,
              ""},
-            {{"--db", "db.trv", "config"}, 0, "<src>\n*.txt\n"},
+            {{"--db", "db.trv", "config"}, 0, "<src>\n*.txt\nmodern\n"},
             {{"--db", "db.trv", "words", "--limit", "2"}, 0, "in\nnotes\n"},
             {{"--db", "db.trv", "files", "value_type"}, 0, "<src>/notes.txt\n"},
         });
@@ -486,7 +538,7 @@ TEST(Trv, IndexAndScanEndWithASummaryOrSayThatNoFileMatched) {
                  {{"index", box.Path("src")}, 1, "", noMatch},
                  {{"index", "--quiet", box.Path("src")}, 1, "", ""},
                  {{"words"}, 1, "", ""},
-                 {{"index", "--wildcards", "*.java", box.Path("src")},
+                 {{"index", "--analysis", "classic", "--wildcards", "*.java", box.Path("src")},
                   0,
                   "",
                   "Scanned 2 files: 3 words, 4 items, <time> s\n"},
