@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "analysis/LanguageScanners.h"
 #include "app/DatabaseParameters.h"
 #include "app/Registration.h"
 #include "app/Settings.h"
@@ -25,7 +24,7 @@ ItemListBinding::ItemListBinding(QDialog& window, WordDatabase& database,
       database_(&database),
       indexSearch_(indexSearch),
       calls_(std::make_unique<DatabaseCallLookup>(database)),
-      model_(database, createScanner, *calls_),
+      model_(database, *calls_),
       preview_(std::move(preview)),
       open_(std::move(open)),
       list_(FindControl<CKoListBox>(window, 1021)),

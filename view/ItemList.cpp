@@ -8,7 +8,9 @@
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "analysis/TokenStream.h"
+#include "app/DatabaseAnalysis.h"
 #include "index/WordMatch.h"
+#include "scan/AnalysisHandlers.h"
 #include "search/ClassFileLocator.h"
 #include "search/Search.h"
 
@@ -176,7 +178,7 @@ std::string ActiveWildcards(bool altFiles, std::string_view altWildCards,
 
 Anything DatabaseCallLookup::findCalls(std::string_view word) {
     DatabaseClassFileLocator locator(database_);
-    CallFinder finder(database_, locator);
+    CallFinder finder(database_, locator, AnalysisOf(database_));
     Anything records;
     finder.findCalls(records, word);
     return records;
@@ -184,7 +186,7 @@ Anything DatabaseCallLookup::findCalls(std::string_view word) {
 
 ClassLocation DatabaseCallLookup::locateClassDefinition(std::string_view className) {
     DatabaseClassFileLocator locator(database_);
-    CallFinder finder(database_, locator);
+    CallFinder finder(database_, locator, AnalysisOf(database_));
     return finder.locateClassDefinition(className);
 }
 
@@ -257,6 +259,9 @@ struct ItemListModel::Building {
 
 ItemListModel::ItemListModel(WordDatabase& database, HandlerFactory handlers, CallLookup& calls)
     : database_(&database), handlers_(std::move(handlers)), calls_(&calls) {}
+
+ItemListModel::ItemListModel(WordDatabase& database, CallLookup& calls)
+    : database_(&database), calls_(&calls) {}
 
 bool ItemListModel::Rebuild(const std::string& word, ItemView view) {
     const Building building(*this);
@@ -548,7 +553,8 @@ void ItemListModel::ExpandHeaders(const std::vector<std::size_t>& headers) {
     std::vector<ItemLines> inserted(expanded.size());
     std::size_t next = 0;
     CollectItemsOfFiles(
-        files, word_, options_.mask, handlers_, files.size() > 1 ? options_.expandThreads : 0,
+        files, word_, options_.mask,
+        handlers_ ? handlers_ : ListingHandlersFor(AnalysisOf(*database_)), files.size() > 1 ? options_.expandThreads : 0,
         [&](const std::string&, std::vector<Occurrence>& occurrences) {
             std::vector<Anything> items;
             items.reserve(occurrences.size());

@@ -76,7 +76,8 @@ public:
     virtual ClassLocation locateClassDefinition(std::string_view className) = 0;
 };
 
-// Answers from a database through CallFinder and DatabaseClassFileLocator.
+// Answers from a database through CallFinder and DatabaseClassFileLocator, with the
+// database's analysis.
 class DatabaseCallLookup final : public CallLookup {
 public:
     // REQUIRES: database outlives the lookup.
@@ -104,7 +105,11 @@ class ItemListModel {
 public:
     using Hook = std::function<void()>;
 
+    // Lists the items of a file with handlers.
     ItemListModel(WordDatabase& database, HandlerFactory handlers, CallLookup& calls);
+    // Lists the items of a file with the handlers of the database's analysis, as it
+    // was scanned (ListingHandlersFor), read at each listing.
+    ItemListModel(WordDatabase& database, CallLookup& calls);
     ItemListModel(const ItemListModel&) = delete;
     ItemListModel& operator=(const ItemListModel&) = delete;
 
@@ -227,7 +232,7 @@ private:
                                               std::optional<bool> wantedNoContext) const;
 
     WordDatabase* database_;
-    HandlerFactory handlers_;
+    HandlerFactory handlers_;  // empty: those of the database's analysis
     CallLookup* calls_;
     Hook preview_;
     Hook focus_;

@@ -11,6 +11,7 @@
 #include "Utils/Log.h"
 #include "Utils/Message.h"
 #include "analysis/LanguageScanners.h"
+#include "app/DatabaseParameters.h"
 #include "tests/scan/FakeHandler.h"
 #include "tests/search/CallFixture.h"
 #include "tests/support/TempDir.h"
@@ -382,6 +383,38 @@ TEST_F(ItemListTest, FailuresWhileExpandingLeaveTheHeaderExpanded) {
         EXPECT_THAT(Lines(), ElementsAre("- fine.fake", "o x", "- gone.cpp", "- broken.fake"));
         EXPECT_THAT(LogText(), HasSubstr("Error: " + broken + ": error: bad token\n"));
         EXPECT_THAT(LogText(), ::testing::Not(HasSubstr("gone.cpp")));
+    }
+}
+
+// Without handlers of its own, the list reads a file as the database's analysis scanned
+// it: the classic analysis fails on the open literal, the modern one lists the file as
+// text, every occurrence without a context.
+TEST_F(ItemListTest, ExpansionFollowsTheDatabasesAnalysis) {
+    const std::string path = Add("open.cpp", "int word_a;\nconst char* s = \"open\nint word_a;\n");
+    const DatabaseParameters parameters(files_.database().GetDatabasePath());
+    const struct {
+        const char* analysis;  // "" for none in the master file
+        Strings lines;
+        bool logged;
+    } cases[] = {
+        {"", {"- open.cpp"}, true},
+        {"classic", {"- open.cpp"}, true},
+        {"modern", {"- open.cpp", "o int word_a;", "o int word_a;"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.analysis);
+        std::filesystem::remove(LogFilePath());
+        if (*c.analysis != '\0') {
+            parameters.Write("Analysis", c.analysis);
+        }
+        DatabaseCallLookup calls(files_.database());
+        ItemListModel model(files_.database(), calls);
+        ASSERT_FALSE(model.Rebuild("word_a", ItemView::kFile));
+        model.ExpandAll();
+        EXPECT_EQ(DescribeAll(model.lines()), c.lines);
+        EXPECT_EQ(LogText().find(path + ": error: newline in constant") != std::string::npos,
+                  c.logged)
+            << LogText();
     }
 }
 
