@@ -69,6 +69,7 @@ SettingsDlg::SettingsDlg(QWidget* parent, DatabaseSettingsValues values)
     browseDirectories->setAccessibleName(tr("Browse for directories"));
     wildcards_ = MakeWildcardBox(*this, 1001, tr("WildCards"));
     altWildcards_ = MakeWildcardBox(*this, 1003, tr("Alternative WildCards"));
+    classicAnalysis_ = MakeCheckBox(*this, 1063, tr("C&lassic analysis"));
     auto* search = new QGroupBox(tr("Search"), this);
     auto* searchRows = new QVBoxLayout(search);
     searchRows->addWidget(LabelFor(
@@ -82,6 +83,7 @@ SettingsDlg::SettingsDlg(QWidget* parent, DatabaseSettingsValues values)
     searchRows->addWidget(
         LabelFor(*this, tr("&Alternative WildCards (e.g.: '*.h;*.hpp')"), altWildcards_));
     searchRows->addWidget(altWildcards_);
+    searchRows->addWidget(classicAnalysis_);
 
     editorPath_ = new QLineEdit(this);
     NameControl(*editorPath_, 1011, tr("Editor path"));
@@ -138,6 +140,7 @@ void SettingsDlg::ShowValues() {
     directories_->setEditText(Text(values_.directories));
     wildcards_->setEditText(Text(values_.wildcards));
     altWildcards_->setEditText(Text(values_.altWildcards));
+    classicAnalysis_->setChecked(values_.classicAnalysis);
     editorPath_->setText(Text(values_.editorPath));
     editorArgs_->setText(Text(values_.editorArgs));
     openMinimized_->setChecked(values_.openMinimized);
@@ -150,6 +153,7 @@ DatabaseSettingsValues SettingsDlg::ControlValues() const {
     values.directories = Bytes(directories_->currentText());
     values.wildcards = Bytes(wildcards_->currentText());
     values.altWildcards = Bytes(altWildcards_->currentText());
+    values.classicAnalysis = classicAnalysis_->isChecked();
     values.editorPath = Bytes(editorPath_->text());
     values.editorArgs = Bytes(editorArgs_->text());
     values.openMinimized = openMinimized_->isChecked();

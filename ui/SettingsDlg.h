@@ -1,5 +1,5 @@
 // SettingsDlg: the database Settings dialog: the directories and wildcards a database
-// scans, its alternative wildcards, the window's title prefix and icon, and the editor
+// scans and its analysis, its alternative wildcards, the window's title prefix and icon, and the editor
 // command (view/DatabaseSettings.h holds its rules). The dialog keeps the values it was
 // given; choosing an icon or leaving the title prefix takes every control into them at
 // once, and the two Browse buttons replace one value and show the kept ones again. OK
@@ -41,6 +41,7 @@ private:
     QComboBox* directories_;
     QComboBox* wildcards_;
     QComboBox* altWildcards_;
+    QCheckBox* classicAnalysis_;
     QLineEdit* editorPath_;
     QLineEdit* editorArgs_;
     QCheckBox* openMinimized_;

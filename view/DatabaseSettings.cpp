@@ -6,6 +6,7 @@
 #include "Utils/FileUtil.h"
 #include "Utils/Message.h"
 #include "Utils/TextUtil.h"
+#include "app/DatabaseAnalysis.h"
 #include "app/DatabaseParameters.h"
 #include "app/DirectoryList.h"
 #include "app/Settings.h"
@@ -84,6 +85,7 @@ DatabaseSettingsValues LoadDatabaseSettings(const WordDatabase& database) {
     values.directories = database.GetDirectories();
     values.wildcards = database.GetWildcards();
     values.altWildcards = ReadParameter(parameters, setting::kAltWildCards);
+    values.classicAnalysis = ReadAnalysis(parameters) == Analysis::Classic;
     values.titlePrefix = ReadParameter(parameters, setting::kAppWndTitle);
     values.iconIndex = ReadAppIcon(parameters);
     values.editorPath = ReadSetting(setting::kEditorPath);
@@ -146,6 +148,7 @@ void StoreDatabaseSettings(const DatabaseSettingsValues& values, WordDatabase& d
     database.SetDirectories(values.directories);
     database.SetWildcards(CombinedWildcards(values.wildcards, values.altWildcards));
     WriteAppIcon(parameters, values.iconIndex);
+    SetAnalysis(database, values.classicAnalysis ? Analysis::Classic : Analysis::Modern);
 }
 
 }  // namespace trovine

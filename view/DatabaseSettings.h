@@ -1,5 +1,5 @@
 // The rules of the database Settings dialog, without a window system: the values it
-// edits (what a database scans, the window's title prefix and icon, the editor command),
+// edits (what a database scans and with which analysis, the window's title prefix and icon, the editor command),
 // where they are loaded from, the checks on OK, the history of directory lists, and the
 // order in which the main window stores them. ui/SettingsDlg shows them.
 #pragma once
@@ -18,6 +18,7 @@ struct DatabaseSettingsValues {
     std::string directories;
     std::string wildcards;
     std::string altWildcards;
+    bool classicAnalysis = false;  // the database reads its files with the classic analysis
     std::string titlePrefix;
     int iconIndex = 0;  // 0 Normal, 1 Red, 2 Green, 3 Pink, 4 Yellow, 5 Gray
     std::string editorPath;
@@ -36,7 +37,8 @@ const std::vector<std::string_view>& WildcardChoices();
 // "Settings", followed by "  (Database: <folder>)" when there is a folder.
 std::string SettingsDialogTitle(std::string_view databaseFolder);
 
-// The values of database and its master file, and the editor settings of the profile
+// The values of database and its master file (its analysis included), and the editor
+// settings of the profile
 // (an empty argument template shows as "%1").
 DatabaseSettingsValues LoadDatabaseSettings(const WordDatabase& database);
 
@@ -57,7 +59,7 @@ DatabaseSettingsValues CheckedDatabaseSettings(DatabaseSettingsValues values);
 
 // Stores values after OK, in this order: the database's wildcards, "AltWildCards", the
 // editor keys, "AppWndTitle" when it changed (then titleChanged runs), the directories,
-// the combined wildcards, "AppIcon". The caller then sets the window icon and refreshes
+// the combined wildcards, "AppIcon", the analysis (a change marks a full rescan). The caller then sets the window icon and refreshes
 // the index list, which runs the rescan a change requested.
 void StoreDatabaseSettings(const DatabaseSettingsValues& values, WordDatabase& database,
                            const std::function<void()>& titleChanged);

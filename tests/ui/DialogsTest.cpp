@@ -97,7 +97,7 @@ private slots:
             {[] { return new InfoDlg(nullptr); }, {1, 1005}},
             {[] { return new TipsDlg(nullptr, true); }, {1003, 1002, 1}},
             {[] { return new SettingsDlg(nullptr, {}); },
-             {1045, 1050, 1000, 3, 1001, 1003, 1011, 5, 1012, 1014, 1, 2}},
+             {1045, 1050, 1000, 3, 1001, 1003, 1063, 1011, 5, 1012, 1014, 1, 2}},
         };
         for (const Case& c : cases) {
             std::unique_ptr<QDialog> dialog(c.make());
@@ -331,6 +331,26 @@ private slots:
         QCOMPARE(values->altWildcards, std::string("*.h"));
         // The typed text moved to the front instead of standing twice.
         QCOMPARE(ReadSetting(setting::kHistoryDirs), std::vector<std::string>({other, "/x", "/y"}));
+    }
+
+    // The check box shows the database's analysis, and OK gives what it shows then.
+    void settingsClassicAnalysisBoxFollowsTheValue() {
+        env_->dir().Write("src/a.c", "");
+        for (const bool classic : {false, true}) {
+            DatabaseSettingsValues given = SettingsValues();
+            given.classicAnalysis = classic;
+            WhenModal([&](QWidget& dialog) {
+                auto* box = Find<QCheckBox>(dialog, 1063);
+                QCOMPARE(box->text(), QStringLiteral("C&lassic analysis"));
+                QCOMPARE(box->accessibleName(), QStringLiteral("Classic analysis"));
+                QCOMPARE(box->isChecked(), classic);
+                box->click();
+                Find<QPushButton>(dialog, 1)->click();
+            });
+            const std::optional<DatabaseSettingsValues> values = RunSettingsDialog(nullptr, given);
+            QVERIFY(values.has_value());
+            QCOMPARE(values->classicAnalysis, !classic);
+        }
     }
 
     void settingsRefusesADirectoryThatIsNone() {

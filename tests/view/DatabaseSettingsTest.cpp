@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "analysis/LanguageScanners.h"
 #include "app/DatabaseParameters.h"
 #include "app/Settings.h"
 #include "index/WordIndex.h"
+#include "scan/ScanDriver.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/TempDir.h"
 #include "view/DatabaseSettings.h"
@@ -116,6 +118,27 @@ TEST_F(DatabaseSettingsStoreTest, StoresEverythingAndRenamesTheTitleOnlyWhenChan
 
     StoreDatabaseSettings(stored, *database_, [&] { ++titleChanges; });
     EXPECT_EQ(titleChanges, 1);  // the same prefix again
+}
+
+// A database made before the analysis could be chosen shows the classic one and keeps
+// it without a word written; unchecking the box stores the modern one and marks a full
+// rescan.
+TEST_F(DatabaseSettingsStoreTest, TheAnalysisIsStoredAndAChangeMarksAFullRescan) {
+    ScanDriver driver(createScanner);
+    database_.reset();
+    database_ = WordIndex::Open(folder_, &driver);
+    const DatabaseParameters parameters(folder_);
+    DatabaseSettingsValues values = LoadDatabaseSettings(*database_);
+    EXPECT_TRUE(values.classicAnalysis);
+    StoreDatabaseSettings(values, *database_, [] {});
+    EXPECT_EQ(parameters.Read("Analysis", "none"), "none");
+    database_->FullRescanIfNeeded();  // the one the combined wildcards asked for
+
+    values.classicAnalysis = false;
+    StoreDatabaseSettings(values, *database_, [] {});
+    EXPECT_TRUE(database_->NeedsRescan());
+    EXPECT_EQ(parameters.Read("Analysis", "none"), "modern");
+    EXPECT_FALSE(LoadDatabaseSettings(*database_).classicAnalysis);
 }
 
 }  // namespace
