@@ -7,7 +7,9 @@
 # CORPUS (default /usr/include/boost) is copied to a temporary folder. Each trv makes a
 # full index of the copy; then one file is touched and another gains a word, and each
 # rescans. After both steps the database files must be byte for byte the same. Then
-# words, files, items and calls of common words must print the same.
+# words, files, items and calls of common words must print the same. Both databases
+# use the analysis ANALYSIS (default classic; a build older than the choice reads every
+# database as classic).
 set -euo pipefail
 
 old=$(realpath "$1")
@@ -31,6 +33,9 @@ same_databases() {
     done
 }
 
+for side in old new; do
+    printf '[Settings]\nAnalysis=%s\n' "${ANALYSIS:-classic}" > "$work/$side/db.trv"
+done
 "$old" --db "$work/old/db" index --quiet --wildcards "$wildcards" "$work/corpus"
 "$new" --db "$work/new/db" index --quiet --wildcards "$wildcards" "$work/corpus"
 same_databases "the full index"
