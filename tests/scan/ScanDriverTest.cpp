@@ -337,6 +337,45 @@ TEST(ScanDriver, ScanFileRaisesTheFailure) {
     EXPECT_EQ(FilesOf(*index, "x"), (Strings{tree.Path("a.cpp")}));
 }
 
+// The driver reads each database with the analysis its choice names: the classic one
+// fails on a file's open literal, the modern one indexes the file as text, one file at
+// a time and on worker threads alike.
+TEST(ScanDriver, TheModernAnalysisIndexesAFileItsTokenizerFailsOnAsText) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "int before;\nconst char* s = \"open\nint after;\n"}});
+    const std::string path = tree.Path("a.cpp");
+    for (const Analysis analysis : {Analysis::Classic, Analysis::Modern}) {
+        for (const unsigned threads : kWorkerCounts) {
+            SCOPED_TRACE(std::string(AnalysisName(analysis)) + " " + std::to_string(threads));
+            std::filesystem::remove(LogFilePath());
+            ScanDriver driver([analysis](const WordIndex&) { return analysis; }, threads);
+            const auto index = WordIndex::Open(env.dir() / ("db" + std::to_string(threads) + "/"));
+            index->Clear();
+            driver.ScanDirectories(*index, tree.Path(""), "*.cpp");
+            const bool modern = analysis == Analysis::Modern;
+            EXPECT_EQ(FilesOf(*index, "after"), modern ? Strings{path} : Strings{});
+            EXPECT_EQ(FilesOf(*index, "before"), Strings{path});
+            EXPECT_EQ(driver.Counts().failed, modern ? 0u : 1u);
+            EXPECT_EQ(driver.Counts().scanned, 1u);
+            EXPECT_EQ(LogText().find("Warning: " + path + " : scan error: newline in constant") !=
+                          std::string::npos,
+                      modern)
+                << LogText();
+        }
+    }
+}
+
+TEST(ScanDriver, ScanFileInTheModernAnalysisIndexesAFailingFileAsText) {
+    IsolatedEnvironment env;
+    Tree tree(Files{{"a.cpp", "const char* s = \"open\nint after;\n"}});
+    const auto index = WordIndex::Open(env.dir() / "db/");
+    ScanDriver driver([](const WordIndex&) { return Analysis::Modern; }, 0);
+    driver.ScanFile(*index, tree.Path("a.cpp"));
+    EXPECT_EQ(FilesOf(*index, "after"), (Strings{tree.Path("a.cpp")}));
+    EXPECT_EQ(index->ListItemsOf("after", true, false, false, true)->size(), 1u)
+        << "code outside any function, as text";
+}
+
 // How often the log says that a scan turned into a full rescan for want of room.
 std::size_t FullRescansLogged() {
     const std::string log = LogText();
