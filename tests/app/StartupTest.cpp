@@ -9,6 +9,7 @@
 #include "Utils/Log.h"
 #include "Utils/TextUtil.h"
 #include "analysis/EndContextWords.h"
+#include "app/DatabaseAnalysis.h"
 #include "app/DatabaseLocation.h"
 #include "platform/AppProfile.h"
 #include "tests/support/TempDir.h"
@@ -53,6 +54,36 @@ TEST_F(StartupTest, TheUsersEndContextWordsAreTheOnesLoaded) {
     Startup startup;
     EXPECT_TRUE(IsEndContextWord("MY_END"));
     EXPECT_FALSE(IsEndContextWord("END_MESSAGE_MAP"));
+}
+
+// A database created here gets the modern analysis, unless its master file names one;
+// one that exists keeps what its master file says, classic when it says nothing.
+TEST_F(StartupTest, NewDatabasesGetTheModernAnalysis) {
+    Startup startup;
+    const struct {
+        const char* what;
+        bool exists;
+        const char* masterFile;  // before the database is opened
+        const char* analysis;    // the master file's afterwards, "" for none
+    } cases[] = {
+        {"new", false, "", "modern"},
+        {"new, the master file names one", false, "[Settings]\nAnalysis=classic\n", "classic"},
+        {"made before the choice existed", true, "[Settings]\n", ""},
+        {"existing, modern", true, "[Settings]\nAnalysis=modern\n", "modern"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = env_.dir() / ("db" + std::to_string(++n) + "/");
+        if (c.exists) {
+            WordIndex::Open(folder);  // made and closed again
+        }
+        env_.dir().Write("db" + std::to_string(n) + ".trv", c.masterFile);
+        auto database = startup.OpenDatabase(folder);
+        EXPECT_EQ(DatabaseParameters(folder).Read("Analysis", ""), c.analysis);
+        EXPECT_EQ(AnalysisOf(*database),
+                  *c.analysis == 'm' ? Analysis::Modern : Analysis::Classic);
+    }
 }
 
 }  // namespace
