@@ -7,6 +7,32 @@
 
 namespace trovine {
 
+namespace {
+
+// The part of the string literal literal that holds its words: without an encoding
+// prefix or a user-defined suffix, and for a raw string without its delimiters.
+std::string_view LiteralWords(std::string_view literal) {
+    if (literal.front() == '"' && literal.back() == '"') {
+        return literal;  // a plain literal: its quotes hold no word
+    }
+    const std::size_t open = literal.find('"');
+    const std::size_t close = literal.rfind('"');
+    if (open == std::string_view::npos || close <= open) {
+        return literal;
+    }
+    if (open > 0 && literal[open - 1] == 'R') {
+        const std::size_t bodyStart = literal.find('(', open);
+        const std::size_t bodyEnd = literal.rfind(')', close);
+        if (bodyStart != std::string_view::npos && bodyEnd != std::string_view::npos &&
+            bodyStart < bodyEnd) {
+            return literal.substr(bodyStart + 1, bodyEnd - bodyStart - 1);
+        }
+    }
+    return literal.substr(open, close + 1 - open);
+}
+
+}  // namespace
+
 template <Language L>
 void LanguageScanner<L>::passTextWithout(std::string_view word) {
     wanted_ = word;
@@ -87,8 +113,10 @@ void LanguageScanner<L>::settle() {
             }
             const ScannerContext context{Stream::contextStart(), Stream::contextEnd(),
                                          Stream::contextLine()};
-            nested_.emplace(token.start, token.end, Stream::flags() & ~FlagCode, token.line,
-                            token.lineStart, context);
+            const std::string_view words =
+                kind == kStringLiteral ? LiteralWords(token.bytes()) : token.bytes();
+            nested_.emplace(words.data(), words.data() + words.size(), Stream::flags() & ~FlagCode,
+                            token.line, token.lineStart, context);
             if (nested_->hasToken()) {
                 return;
             }

@@ -5,7 +5,9 @@
 namespace trovine {
 
 void LexerState::attach(const char* begin, const char* textEnd) {
+    const bool modernReading = modern;
     *this = LexerState{};
+    modern = modernReading;
     position = begin;
     end = textEnd;
     lineStart = begin;

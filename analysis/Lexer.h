@@ -9,6 +9,10 @@
 // counting the line. Bytes at or after the end pointer read as NUL, so any range of any
 // bytes is safe to lex. The only errors are "unexpected end of file" and
 // "newline in constant at line %d", raised as MessageException.
+//
+// Both read the C++ literals of today: a raw string (R"delim(...)delim" with the
+// prefixes R, LR, uR, UR, u8R) is one string literal over any number of lines, and a
+// digit separator ("'" between digits, as in 1'000 or 0x1'F) continues its number.
 #pragma once
 
 #include <string>
@@ -31,8 +35,12 @@ struct LexerState {
     int tokenLine = 1;                 // line and line start at tokenStart
     const char* tokenLineStart = nullptr;
     bool continued = false;  // a line continuation lies inside the token just read
+    // The modern analysis's reading: a preprocessing number (digits, letters, "_", ".",
+    // digit separators and signed exponents) is one token, and an encoding prefix or a
+    // user-defined suffix belongs to its literal.
+    bool modern = false;
 
-    // Positions the state at begin, on line 1.
+    // Positions the state at begin, on line 1; keeps the choice of reading.
     void attach(const char* begin, const char* textEnd);
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "Utils/Message.h"
 #include "analysis/ByteClasses.h"
@@ -193,6 +194,10 @@ private:
             case '+':
                 return take('+') ? kPlusPlus : pair('=', kPlusAssign, kPlus);
             case '.':
+                if (s_.modern && p_ < s_.end && IsDigit(*p_)) {
+                    skipNumber();
+                    return kIntegerLiteral;
+                }
                 return pair('*', kPeriodStar, kPeriod);
             case '<':
                 if (take('<')) {
@@ -266,10 +271,14 @@ private:
         }
     }
 
-    // Suffixes, decimal points and exponents are separate tokens.
+    // Suffixes, decimal points and exponents are separate tokens, except in the modern
+    // reading, where the whole preprocessing number is one. Digit separators are joined
+    // by readToken.
     TokenKind readNumber(char first) {
         ++p_;
-        if (first != '0') {
+        if (s_.modern) {
+            skipNumber();
+        } else if (first != '0') {
             skipWhile(IsDigit);
         } else if (nextIs([](char b) { return b == 'x' || b == 'X'; })) {
             ++p_;
@@ -278,6 +287,22 @@ private:
             skipWhile(IsOctalDigit);
         }
         return kIntegerLiteral;
+    }
+
+    // The rest of a preprocessing number: letters, digits, "_", ".", and a sign after
+    // "e", "E", "p" or "P" (its digit separators are joined by readToken).
+    void skipNumber() {
+        for (;;) {
+            if (nextIs([](char b) { return IsIdentChar(b) || b == '.'; })) {
+                const char c = *p_++;
+                if ((c == 'e' || c == 'E' || c == 'p' || c == 'P') &&
+                    nextIs([](char b) { return b == '+' || b == '-'; })) {
+                    ++p_;
+                }
+            } else {
+                return;
+            }
+        }
     }
 
     TokenKind readWhiteSpace(bool newlineStop) {
@@ -414,6 +439,94 @@ void ReadLiteralBody(LexerState& s) {
     }
 }
 
+// The rest of a raw string literal whose opening quote is at s.position: the
+// delimiter (at most 16 bytes, no blank, parenthesis, backslash or line end) and "(",
+// then everything up to ")", the delimiter and a double quote, line ends counted.
+// False, with nothing read, when no valid delimiter and "(" follow the quote.
+inline bool ReadRawStringBody(LexerState& s) {
+    constexpr std::ptrdiff_t kMaxDelimiter = 16;
+    const char* const open = s.position + 1;
+    const char* p = open;
+    while (p < s.end && p - open <= kMaxDelimiter && *p != '(' && *p != ')' && *p != '\\' &&
+           static_cast<unsigned char>(*p) > ' ') {
+        ++p;
+    }
+    if (p >= s.end || *p != '(' || p - open > kMaxDelimiter) {
+        return false;
+    }
+    const std::string_view delimiter(open, static_cast<std::size_t>(p - open));
+    ++p;
+    for (;;) {
+        p = bytes::RunEnd<bytes::AllBut<')', '\n', '\r'>>(p, s.end);
+        if (p == s.end) {
+            s.position = p;
+            s.pastEnd = true;
+            RaiseUnexpectedEnd();
+        }
+        if (const std::size_t newline = NewlineLength(p, s.end)) {
+            p += newline;
+            ++s.line;
+            s.lineStart = p;
+            continue;
+        }
+        ++p;  // the ")"
+        if (static_cast<std::size_t>(s.end - p) > delimiter.size() &&
+            std::string_view(p, delimiter.size()) == delimiter && p[delimiter.size()] == '"') {
+            s.position = p + delimiter.size() + 1;
+            return true;
+        }
+    }
+}
+
+// Whether prefix is one of a raw string's: R, LR, uR, UR, u8R.
+inline bool IsRawPrefix(std::string_view prefix) {
+    return prefix == "R" || prefix == "LR" || prefix == "uR" || prefix == "UR" || prefix == "u8R";
+}
+
+// Whether prefix is an encoding prefix of a string or character literal: L, u, U, u8.
+inline bool IsEncodingPrefix(std::string_view prefix) {
+    return prefix == "L" || prefix == "u" || prefix == "U" || prefix == "u8";
+}
+
+// After an identifier directly followed by a quote at s.position: the literal it
+// prefixes, read whole, and its kind; kIdentifier, with nothing read, when the
+// identifier prefixes none. A raw string prefix always does; an encoding prefix only in
+// the modern reading (the classic one reads it as an identifier of its own).
+template <Language L>
+TokenKind ReadPrefixedLiteral(LexerState& s) {
+    const std::string_view prefix(s.tokenStart,
+                                  static_cast<std::size_t>(s.position - s.tokenStart));
+    const char quote = *s.position;
+    if (quote == '"' && IsRawPrefix(prefix)) {
+        return ReadRawStringBody(s) ? kStringLiteral : kIdentifier;
+    }
+    if (!s.modern || !IsEncodingPrefix(prefix)) {
+        return kIdentifier;
+    }
+    ++s.position;  // the quote
+    if (quote == '"') {
+        ReadLiteralBody<L, '"'>(s);
+        return kStringLiteral;
+    }
+    ReadLiteralBody<L, '\''>(s);
+    return kCharLiteral;
+}
+
+// Whether a digit separator ("'" and a letter, digit or "_") stands at s.position.
+inline bool AtDigitSeparator(const LexerState& s) {
+    return s.end - s.position > 1 && *s.position == '\'' && IsIdentChar(s.position[1]);
+}
+
+// After a number, or the letters of one (the "b1010" of 0b1010): joins each digit
+// separator and the raw token after it to the token.
+template <Language L>
+void ReadDigitSeparators(LexerState& s, bool newlineStop) {
+    while (AtDigitSeparator(s)) {
+        ++s.position;
+        ReadRaw<L>(s, newlineStop);
+    }
+}
+
 inline void ReadJavaBlockComment(LexerState& s) {
     for (;;) {
         const TokenKind kind = ReadRaw<Language::Java>(s, false);
@@ -483,8 +596,38 @@ TokenKind Lexer<L>::readToken(LexerState& state, bool newlineStop) {
             lexer_detail::ReadLineComment(state);
             kind = kComment;
             break;
+        case kIntegerLiteral:
+            if (!lexer_detail::AtDigitSeparator(state)) {
+                return kind;
+            }
+            lexer_detail::ReadDigitSeparators<L>(state, newlineStop);
+            break;
+        case kIdentifier:
+            // A quote right after an identifier: the identifier may prefix a literal, or be
+            // the letters of a number that a digit separator goes on with.
+            if (state.position < state.end &&
+                (*state.position == '"' || *state.position == '\'')) {
+                if constexpr (L == Language::Cpp) {
+                    kind = lexer_detail::ReadPrefixedLiteral<L>(state);
+                    if (kind != kIdentifier) {
+                        break;
+                    }
+                }
+                if (start > lineStart && bytes::IsDigit(start[-1]) &&
+                    lexer_detail::AtDigitSeparator(state)) {
+                    lexer_detail::ReadDigitSeparators<L>(state, newlineStop);
+                    break;
+                }
+            }
+            return kind;
         default:
             return kind;
+    }
+    if (state.modern && (kind == kStringLiteral || kind == kCharLiteral)) {
+        // A user-defined suffix belongs to its literal ("abc"_s).
+        if (state.position < state.end && bytes::IsIdentStart(*state.position)) {
+            state.position = bytes::RunEnd<bytes::IdentBytes>(state.position, state.end);
+        }
     }
     state.tokenStart = start;
     state.tokenLine = line;

@@ -132,6 +132,9 @@ ShortToken ShortTokenAt(const char* p, const char* end) {
         case '#':
             return pair('#', kHashHash, kHash);
         case '.':
+            if (bytes::IsDigit(next(1))) {
+                return {};  // may start a number
+            }
             return pair('*', kPeriodStar, kPeriod);
         case '*':
             return next(1) == '/' ? ShortToken{} : pair('=', kStarAssign, kStar);
@@ -148,6 +151,28 @@ ShortToken ShortTokenAt(const char* p, const char* end) {
         default:
             return {};
     }
+}
+
+// Whether the byte at runEnd may continue the last token of the plain run [runStart,
+// runEnd): a quote after a word (a literal's prefix, a digit separator after a
+// number's letters), or a digit separator, ".", "+" or "-" after a word that starts
+// with a digit (a number's separators, decimal point and exponent sign).
+bool JoinsRunEnd(const char* runStart, const char* runEnd) {
+    const char c = *runEnd;
+    if (c != '"' && c != '\'' && c != '.' && c != '+' && c != '-') {
+        return false;
+    }
+    if (!bytes::IsIdentChar(runEnd[-1])) {
+        return false;
+    }
+    if (c == '"' || c == '\'') {
+        return true;
+    }
+    const char* wordStart = runEnd - 1;
+    while (wordStart > runStart && bytes::IsIdentChar(wordStart[-1])) {
+        --wordStart;
+    }
+    return bytes::IsDigit(*wordStart);
 }
 
 // Whether a nested pass for word stops on token: a word or number that is word or is
@@ -321,6 +346,9 @@ void TokenStream<L>::skimNested(NestedPass& pass, bool directiveBody) {
         }
         if (plainEnd != end_ && *plainEnd == '\\') {
             break;  // a line continuation may join the run's last token to the next line
+        }
+        if (plainEnd != p && plainEnd != end_ && JoinsRunEnd(p, plainEnd)) {
+            break;  // the run's last token goes on past it: the lexer reads it whole
         }
         const char* const runStart = p;
         p = plainEnd;
