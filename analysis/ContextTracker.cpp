@@ -2,6 +2,7 @@
 
 #include "Utils/Message.h"
 #include "analysis/EndContextWords.h"
+#include "analysis/TokenStream.h"
 
 namespace trovine {
 
@@ -17,54 +18,189 @@ bool IsEndContextIdentifier(const Token& token) {
     return IsEndContextWord(token.bytes());
 }
 
+bool IsIdentifier(const Token& token, std::string_view text) {
+    return token.kind == kIdentifier && token.bytes() == text;
+}
+
 }  // namespace
+
+template <Language L>
+void ContextTracker<L>::clearContext() {
+    inDirective_ = false;
+    hashPosition_ = nullptr;
+    contextStart_ = nullptr;
+    contextEnd_ = nullptr;
+    contextLine_ = 0;
+    closed_ = false;
+    header_ = Header::Other;
+}
+
+template <Language L>
+typename ContextTracker<L>::Header ContextTracker<L>::startingHeader(const Token& token) const {
+    if constexpr (L == Language::Cpp) {
+        if (level_ == 0) {
+            if (IsIdentifier(token, "namespace")) {
+                return Header::Namespace;
+            }
+            if (IsIdentifier(token, "inline")) {
+                return Header::Inline;
+            }
+            if (IsIdentifier(token, "extern")) {
+                return Header::Extern;
+            }
+        }
+    }
+    const std::string_view word = token.bytes();
+    if constexpr (L == Language::Cpp) {
+        if (word == "class" || word == "struct" || word == "union") {
+            return Header::Class;
+        }
+        return word == "enum" ? Header::Enum : Header::Other;
+    }
+    return word == "class" || word == "interface" || word == "enum" ? Header::Class : Header::Other;
+}
+
+template <Language L>
+void ContextTracker<L>::noteHeaderToken(const Token& token) {
+    if (IsBlankOrComment(token.kind)) {
+        return;
+    }
+    switch (header_) {
+        case Header::Inline:
+            header_ = IsIdentifier(token, "namespace") ? Header::Namespace : Header::Other;
+            break;
+        case Header::Extern:
+            header_ = token.kind == kStringLiteral ? Header::Linkage : Header::Other;
+            break;
+        case Header::Namespace:
+            if (token.kind != kIdentifier && token.kind != kColonColon) {
+                header_ = Header::Other;
+            }
+            break;
+        case Header::Linkage:
+            header_ = Header::Other;
+            break;
+        case Header::Other:
+            if (token.kind == kIdentifier) {
+                const Header kind = startingHeader(token);
+                if (kind == Header::Class || kind == Header::Enum) {
+                    header_ = kind;
+                }
+            }
+            break;
+        case Header::Class:
+        case Header::Enum:
+            if (token.kind == kLeftParenthesis) {
+                header_ = Header::Other;  // a function's parameter list: no class body follows
+            }
+            break;
+    }
+}
+
+template <Language L>
+bool ContextTracker<L>::enterScope(const char* end) {
+    if (scopeCount_ == kMaxScopes) {
+        return false;
+    }
+    scopes_[scopeCount_++] = Scope{contextStart_, end, contextLine_};
+    level_ += 2;
+    clearContext();
+    return true;
+}
+
+template <Language L>
+bool ContextTracker<L>::takesBrace(TokenKind kind) {
+    if (level_ != 0) {
+        return false;
+    }
+    if (kind == kLeftBrace) {
+        if (!contextStart_ || contextEnd_ ||
+            (header_ != Header::Namespace && header_ != Header::Linkage)) {
+            return false;
+        }
+        ++transparentBlocks_;
+    } else {
+        if (transparentBlocks_ == 0) {
+            return false;
+        }
+        --transparentBlocks_;
+    }
+    clearContext();  // the block opens no context, and what it holds ends with it
+    return true;
+}
 
 template <Language L>
 void ContextTracker<L>::follow(const Token& token) {
     constexpr bool kDirectives = L == Language::Cpp;
     if (kDirectives && inDirectiveBody() && token.kind == kWhiteSpaceWithNewline) {
-        reset();  // the preprocessor line has ended
+        clearContext();  // the preprocessor line has ended
+    }
+    if (level_ > 0 && token.depth < level_) {  // the class body has ended
+        --scopeCount_;
+        level_ -= 2;
+        clearContext();
+        return;
     }
     if (contextStart_ && !contextEnd_) {  // a header is being read
+        const int depth = token.depth - level_;
         switch (token.kind) {
             case kLeftBrace:
-                if (token.depth == 2) {
+                if (depth == 2) {
+                    if (header_ == Header::Class && enterScope(token.start)) {
+                        return;
+                    }
                     contextEnd_ = token.start;
                     closed_ = true;
                 }
                 break;
             case kLeftParenthesis:
-                if (token.depth == 1) {
+                if (depth == 1) {
                     contextEnd_ = token.start;  // the parameter list follows
                 }
                 break;
             case kColon:
-                if (token.depth == 0) {
+                if (depth == 0) {
+                    if (level_ > 0 && header_ != Header::Class) {
+                        clearContext();  // an access specifier or a bit field in a class body
+                        return;
+                    }
                     contextEnd_ = token.start;
                     closed_ = true;
                 }
                 break;
             case kSemicolon:
-                if (token.depth == 0) {
-                    reset();  // a declaration, not a definition
+                if (depth == 0) {
+                    clearContext();  // a declaration, not a definition
+                    return;
                 }
                 break;
             default:
                 break;
         }
+        if (modern_) {
+            noteHeaderToken(token);
+        }
         return;
     }
-    if (token.depth != 0) {
+    if (header_ == Header::Class && token.kind == kLeftBrace && token.depth == level_ + 2 &&
+        enterScope(contextEnd_)) {
+        return;  // the body of a class whose header ended at a ":"
+    }
+    if (token.depth != level_) {
         return;
     }
     if (!contextStart_ && !inDirective_) {
         if (kDirectives && token.kind == kHash) {
             inDirective_ = true;
             hashPosition_ = token.start;
-        } else if (token.kind == kIdentifier) {
+        } else if (token.kind == kIdentifier || (level_ > 0 && token.kind == kTilde)) {
+            // In a class body a destructor's header starts at its "~".
             contextStart_ = token.start;
             contextEnd_ = nullptr;
             contextLine_ = token.line;
+            if (modern_) {
+                header_ = startingHeader(token);
+            }
         }
         return;
     }
@@ -80,7 +216,7 @@ void ContextTracker<L>::follow(const Token& token) {
             }
             hashPosition_ = nullptr;
         } else if (token.kind == kWhiteSpaceWithNewline) {
-            reset();
+            clearContext();
         }
         return;
     }
@@ -95,7 +231,7 @@ void ContextTracker<L>::follow(const Token& token) {
         return;
     }
     if (token.kind == kRightBrace || token.kind == kSemicolon || IsEndContextIdentifier(token)) {
-        reset();  // the definition is over
+        clearContext();  // the definition is over
     }
 }
 

@@ -200,16 +200,15 @@ Handler HandlerFor(std::string_view fileName) {
     return Handler::Text;
 }
 
-}  // namespace
-
-std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::string_view text) {
+std::unique_ptr<SourceScanner> CreateScanner(std::string_view fileName, std::string_view text,
+                                             Analysis analysis) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     switch (HandlerFor(fileName)) {
         case Handler::Cpp:
-            return std::make_unique<CppScanner>(begin, end);
+            return std::make_unique<CppScanner>(begin, end, analysis);
         case Handler::Java:
-            return std::make_unique<JavaScanner>(begin, end);
+            return std::make_unique<JavaScanner>(begin, end, analysis);
         case Handler::Basic:
             return std::make_unique<BasicScanner>(begin, end);
         case Handler::Text:
@@ -218,9 +217,15 @@ std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::str
     return std::make_unique<TextScanner>(begin, end, FlagCode | FlagLevel0);
 }
 
+}  // namespace
+
+std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::string_view text) {
+    return CreateScanner(fileName, text, Analysis::Classic);
+}
+
 std::unique_ptr<SourceScanner> createModernScanner(std::string_view fileName,
                                                    std::string_view text) {
-    return createScanner(fileName, text);
+    return CreateScanner(fileName, text, Analysis::Modern);
 }
 
 HandlerFactory HandlerFactoryFor(Analysis analysis) {

@@ -21,8 +21,11 @@ template <Language L>
 class LanguageScanner final : public TokenStream<L> {
 public:
     LanguageScanner() = default;
-    // Attaches to [begin, end) and moves to the first word.
-    LanguageScanner(const char* begin, const char* end) { attach(begin, end); }
+    // Attaches to [begin, end) and moves to the first word, read as analysis says.
+    LanguageScanner(const char* begin, const char* end, Analysis analysis = Analysis::Classic) {
+        Stream::readAs(analysis);
+        attach(begin, end);
+    }
 
     void init(const char* begin, const char* end) override { attach(begin, end); }
     void reset() override { attach(this->textBegin(), this->textEnd()); }
@@ -66,7 +69,10 @@ using JavaScanner = LanguageScanner<Language::Java>;
 std::unique_ptr<SourceScanner> createScanner(std::string_view fileName, std::string_view text);
 
 // The handler of the modern analysis for the file fileName, chosen and attached as
-// createScanner does.
+// createScanner does. Its C/C++ and Java handlers read a number as one word (100L,
+// 1.0f, 0x1Fu), a literal with its encoding prefix and user-defined suffix, see through
+// namespaces and linkage blocks (what they hold is at top level: Level0 and contexts
+// as there), and give a member function defined in a class body its own context.
 std::unique_ptr<SourceScanner> createModernScanner(std::string_view fileName,
                                                    std::string_view text);
 

@@ -605,8 +605,7 @@ TokenKind Lexer<L>::readToken(LexerState& state, bool newlineStop) {
         case kIdentifier:
             // A quote right after an identifier: the identifier may prefix a literal, or be
             // the letters of a number that a digit separator goes on with.
-            if (state.position < state.end &&
-                (*state.position == '"' || *state.position == '\'')) {
+            if (state.position < state.end && (*state.position == '"' || *state.position == '\'')) {
                 if constexpr (L == Language::Cpp) {
                     kind = lexer_detail::ReadPrefixedLiteral<L>(state);
                     if (kind != kIdentifier) {

@@ -274,7 +274,11 @@ void TokenStream<L>::readNext(bool directiveBody) {
         previousWasClass_ = isClass_;
         isClass_ = token_.bytes() == kClass;
     } else if (!directiveBody) {
-        token_.depth += DepthChange(kind);
+        const int change = DepthChange(kind);
+        // A brace of a namespace or linkage block adds no depth (modern analysis).
+        if (change == 0 || token_.depth != 0 || !tracker_.takesTransparentBrace(kind)) {
+            token_.depth += change;
+        }
     }
 }
 
@@ -382,7 +386,9 @@ void TokenStream<L>::skimNested(NestedPass& pass, bool directiveBody) {
             tokenEnd = read.position;
         }
         const int depth = directiveBody ? token_.depth : token_.depth + DepthChange(kind);
-        if (tokenEnd > pass.limit || (depth == 0 && !directiveBody) || wordAt < tokenEnd) {
+        const int level = tracker_.level();
+        const bool followed = depth == level || (level > 0 && depth < level);
+        if (tokenEnd > pass.limit || (followed && !directiveBody) || wordAt < tokenEnd) {
             break;
         }
         pass.passed.note(kind, tokenEnd);

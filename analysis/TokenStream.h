@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "analysis/Analysis.h"
 #include "analysis/ContextTracker.h"
 #include "analysis/SourceScanner.h"
 
@@ -43,6 +44,14 @@ public:
 
     void init(const char* begin, const char* end) override { start(begin, end); }
     void reset() override { start(begin_, end_); }
+    // Reads as the analysis says from the next init or reset on (the classic one until
+    // told otherwise). The modern analysis reads numbers as preprocessing numbers and
+    // literals with their prefixes and suffixes, and follows contexts through namespaces
+    // and into class bodies (see ContextTracker).
+    void readAs(Analysis analysis) {
+        lexer_.modern = analysis == Analysis::Modern;
+        tracker_.setModern(lexer_.modern);
+    }
     bool hasToken() const override { return token_.kind != kUndefined; }
     void next() override { advance(); }
     const char* tokenStart() const override { return hasToken() ? token_.start : nullptr; }

@@ -122,8 +122,8 @@ const WordsCase kWordsCases[] = {
     {"RawStringWordsAreStringsOnTheirLines",
      "a.cpp",
      "s = R\"x(one \"two\"\nthree)x\"; n",
-     {"s@1 Code|Level0", "one@1 Strings|Level0", "two@1 Strings|Level0",
-      "three@2 Strings|Level0", "n@2 Code|Level0"}},
+     {"s@1 Code|Level0", "one@1 Strings|Level0", "two@1 Strings|Level0", "three@2 Strings|Level0",
+      "n@2 Code|Level0"}},
     {"DigitSeparatorsStayInTheNumber",
      "a.cpp",
      "n = 1'000; c = 'a';",
@@ -232,16 +232,13 @@ TEST(ScannerTest, PassingTextWithoutTheWordEndsAfterItsLastOccurrence) {
     }
 }
 
-// Over generated texts (nesting, literals and comments with and without the word,
-// words that hold its bytes, "class", line continuations, markers, preprocessor lines),
-// the walk for one word keeps each of its occurrences as the full walk gives it: line,
-// flags (class names included) and context.
-TEST(ScannerTest, PassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
-    const std::vector<std::string> fragments = testing::SourceFragments({
-        "::",  ",",       "#define ", "struct ", "w",   "w ", "xw", "w1", "12", "\"w\"", "\"x\"",
-        "'w'", "/* w */", "/* x */",  "// w\n",  "->*", "*/", "/",  "*",  "-",  "T::w",  "\"open",
-    });
-    testing::FragmentTexts texts(fragments, 30, 20261218);
+// Over generated texts made of fragments, the walk for the word "w" with the handler of
+// factory keeps each of its occurrences as the full walk gives it: line, flags (class
+// names included) and context.
+void ExpectPassingTextWithoutTheWordKeepsItsOccurrences(HandlerFactory factory,
+                                                        const std::vector<std::string>& fragments,
+                                                        unsigned seed) {
+    testing::FragmentTexts texts(fragments, 30, seed);
     const auto occurrences = [](const std::vector<std::string>& words) {
         std::vector<std::string> found;
         std::copy_if(words.begin(), words.end(), std::back_inserter(found),
@@ -252,14 +249,62 @@ TEST(ScannerTest, PassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
         const std::string text = texts.Next();
         std::vector<std::string> expected;
         try {
-            expected = occurrences(ListWords("a.cpp", text));
+            expected = occurrences(ListWords(*factory("a.cpp", text)));
         } catch (const MessageException&) {
             continue;  // a text that does not lex is compared by the test above
         }
-        const auto scanner = createScanner("a.cpp", text);
+        const auto scanner = factory("a.cpp", text);
         scanner->passTextWithout("w");
         ASSERT_EQ(occurrences(ListWords(*scanner)), expected) << testing::Escaped(text);
     }
+}
+
+// Generated texts with nesting, literals and comments with and without the word, words
+// that hold its bytes, "class", line continuations, markers and preprocessor lines.
+TEST(ScannerTest, PassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
+    ExpectPassingTextWithoutTheWordKeepsItsOccurrences(
+        createScanner,
+        testing::SourceFragments({
+            "::", ",",     "#define ", "struct ", "w",       "w ",      "xw",     "w1",
+            "12", "\"w\"", "\"x\"",    "'w'",     "/* w */", "/* x */", "// w\n", "->*",
+            "*/", "/",     "*",        "-",       "T::w",    "\"open",
+        }),
+        20261218);
+}
+
+// The same in the modern analysis, with namespaces, linkage blocks, class bodies,
+// numbers with suffixes, separators and exponents, and prefixed and raw literals.
+TEST(ScannerTest, ModernPassingTextWithoutTheWordMatchesTheFullWalkOnGeneratedTexts) {
+    ExpectPassingTextWithoutTheWordKeepsItsOccurrences(createModernScanner,
+                                                       testing::SourceFragments({
+                                                           "namespace n ",
+                                                           "inline namespace ",
+                                                           "extern \"C\" ",
+                                                           "class C ",
+                                                           "struct ",
+                                                           "~",
+                                                           ":",
+                                                           "public:",
+                                                           "w",
+                                                           "w ",
+                                                           "xw",
+                                                           "1.5e+3w",
+                                                           ".5w",
+                                                           "1'0w",
+                                                           "0x1'F",
+                                                           "u8\"w\"_w",
+                                                           "L'w'",
+                                                           "R\"(w)\"",
+                                                           "R\"d(\n)\"w)d\"",
+                                                           "/* w */",
+                                                           "// w\n",
+                                                           "->*",
+                                                           "-",
+                                                           "+",
+                                                           ".",
+                                                           "T::w",
+                                                       }),
+                                                       20261219);
 }
 
 TEST(ScannerTest, InitAttachesToANewText) {
