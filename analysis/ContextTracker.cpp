@@ -36,6 +36,28 @@ void ContextTracker<L>::clearContext() {
 }
 
 template <Language L>
+typename ContextTracker<L>::Header ContextTracker<L>::classHeader(std::string_view word) {
+    // Most identifiers are told apart by their first byte.
+    switch (word.empty() ? '\0' : word[0]) {
+        case 'c':
+            return word == "class" ? Header::Class : Header::Other;
+        case 's':
+            return L == Language::Cpp && word == "struct" ? Header::Class : Header::Other;
+        case 'u':
+            return L == Language::Cpp && word == "union" ? Header::Class : Header::Other;
+        case 'i':
+            return L == Language::Java && word == "interface" ? Header::Class : Header::Other;
+        case 'e':
+            if (word != "enum") {
+                return Header::Other;
+            }
+            return L == Language::Cpp ? Header::Enum : Header::Class;
+        default:
+            return Header::Other;
+    }
+}
+
+template <Language L>
 typename ContextTracker<L>::Header ContextTracker<L>::startingHeader(const Token& token) const {
     if constexpr (L == Language::Cpp) {
         if (level_ == 0) {
@@ -50,14 +72,7 @@ typename ContextTracker<L>::Header ContextTracker<L>::startingHeader(const Token
             }
         }
     }
-    const std::string_view word = token.bytes();
-    if constexpr (L == Language::Cpp) {
-        if (word == "class" || word == "struct" || word == "union") {
-            return Header::Class;
-        }
-        return word == "enum" ? Header::Enum : Header::Other;
-    }
-    return word == "class" || word == "interface" || word == "enum" ? Header::Class : Header::Other;
+    return classHeader(token.bytes());
 }
 
 template <Language L>
@@ -82,10 +97,7 @@ void ContextTracker<L>::noteHeaderToken(const Token& token) {
             break;
         case Header::Other:
             if (token.kind == kIdentifier) {
-                const Header kind = startingHeader(token);
-                if (kind == Header::Class || kind == Header::Enum) {
-                    header_ = kind;
-                }
+                header_ = classHeader(token.bytes());
             }
             break;
         case Header::Class:
@@ -177,7 +189,8 @@ void ContextTracker<L>::follow(const Token& token) {
             default:
                 break;
         }
-        if (modern_) {
+        // Only an identifier can tell what a header of no known kind opens.
+        if (modern_ && (header_ != Header::Other || token.kind == kIdentifier)) {
             noteHeaderToken(token);
         }
         return;

@@ -101,6 +101,8 @@ private:
     }
     // Clears the context and directive fields; the scopes and open blocks stay.
     void clearContext();
+    // Class or Enum when word is the keyword of such a header, else Other.
+    static Header classHeader(std::string_view word);
     // The header kind of a header that starts with the identifier token.
     Header startingHeader(const Token& token) const;
     // Moves the header kind on by a token of the header.
