@@ -498,7 +498,8 @@ TEST(Trv, AChangeKeepingTheTimeOfTheScanIsSeenByTheNextScan) {
 }
 
 // A Visual Basic file is listed with its own handler; a file that cannot be listed
-// (changed since its scan, here) is reported, and its failure is the status, while the
+// (changed since its scan, here, in the classic analysis, which has no text fallback) is
+// reported, and its failure is the status, while the
 // other files' items are still printed.
 TEST(Trv, ItemsListsEveryFileItCanAndSaysWhichItCannot) {
     Sandbox box;
@@ -507,7 +508,10 @@ TEST(Trv, ItemsListsEveryFileItCanAndSaysWhichItCannot) {
             1000);
     SetTime(box.Write("src/a.c", "int End;\n"), 1000);
     RunSteps(box, {
-                      {{"index", "--wildcards", "*.bas;*.c", box.Path("src")}, 0, ""},
+                      {{"index", "--wildcards", "*.bas;*.c", "--analysis", "classic",
+                        box.Path("src")},
+                       0,
+                       ""},
                       {{"items", "End"}, 0, "<src>/a.c:1: int End;\n<src>/bad.bas:3: End Sub\n"},
                   });
     box.Write("src/a.c", "char* s = \"open\nint End;\n");
