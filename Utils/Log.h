@@ -2,8 +2,9 @@
 // default ~/.local/state/Trovine/), shared by Trovine and trv and never written into
 // the folder a program runs in; and the process-wide log level.
 // Error lines ("Error: ") and warning lines ("Warning: ", trouble that the program
-// worked around) are written from level 1, information lines ("Info:  ") from level 2. Line ends at the end of a text are left out, so that an entry leaves no
-// blank line; line ends inside it stay. Each line opens, appends, flushes and closes the
+// worked around) are written from level 1, information lines ("Info:  ") from level 2.
+// Line ends at the end of a text are left out, so that an entry leaves no blank line;
+// line ends inside it stay. Each line opens, appends, flushes and closes the
 // file, creating its folder when it is missing; a failure to write is silent (the line
 // is lost).
 #pragma once

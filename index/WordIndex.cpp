@@ -822,8 +822,7 @@ void WordIndex::SetFileTime(std::uint16_t number, std::uint32_t time) {
     modified_ = true;
 }
 
-void WordIndex::EndScan(std::uint32_t scanStart,
-                        const std::function<bool(std::uint16_t)>& met) {
+void WordIndex::EndScan(std::uint32_t scanStart, const std::function<bool(std::uint16_t)>& met) {
     bool unmetRacy = false;  // racy files this scan did not read again stay racy
     bool newRacy = false;
     for (std::size_t n = 1; n <= files_.Count(); ++n) {

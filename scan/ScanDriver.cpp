@@ -182,8 +182,8 @@ FileScan ScanText(const std::string& path, const HandlerFactory& factory, bool t
     if (textOnFailure && !failure.empty()) {
         collector.Clear();
         TextFallbackHandler(text)->collectWords(collector);
-        scan.warning = FormatText("%s : scan error: %s; the file is indexed as text",
-                                  path.c_str(), failure.c_str());
+        scan.warning = FormatText("%s : scan error: %s; the file is indexed as text", path.c_str(),
+                                  failure.c_str());
         scan.error.clear();
     }
     scan.words = collector.Take(scan.wordBytes);
@@ -327,9 +327,8 @@ private:
     void Start(PendingFile& file) {
         file.scan = std::make_shared<ResultSlot<FileScan>>();
         if (!pool_) {
-            file.scan->Fill([&] {
-                return ScanText(file.path, driver_.factory_, driver_.textOnFailure_);
-            });
+            file.scan->Fill(
+                [&] { return ScanText(file.path, driver_.factory_, driver_.textOnFailure_); });
             return;
         }
         batch_.push_back({file.path, file.scan});

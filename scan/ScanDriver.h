@@ -10,9 +10,9 @@
 // word is added with the OR of the word's flags in the file. Failures never stop a
 // scan: each failed file, and each folder that could not be listed, gives one
 // "Error: " line in the log, except in the modern analysis, where a file whose handler
-// raises is indexed as text (TextFallbackHandler) with one "Warning: " line. Files are read as their source text (Utils/SourceText.h).
-// A requested interrupt (Utils/Interrupt.h) stops the walk before its next folder or
-// file and raises Interrupted; the caller abandons the scan.
+// raises is indexed as text (TextFallbackHandler) with one "Warning: " line. Files are read as
+// their source text (Utils/SourceText.h). A requested interrupt (Utils/Interrupt.h) stops the walk
+// before its next folder or file and raises Interrupted; the caller abandons the scan.
 //
 // Room: the file table and the item store of a database are bounded, and every changed
 // file takes a new number and new items. A changed file's number is retired only when a

@@ -44,9 +44,9 @@ namespace {
 // The layout frame's rules, registered in this order. The word box and the index list
 // stay where they are but are laid out all the same: the columns' widths are applied to
 // the designed places of the controls, which each layout puts back.
-constexpr int32_t kLayoutOrder[] = {1022, 1018, 1021, 1033, 1035, 1047, 1023, 1010, 1034, 1042,
-                                    1061, 1009, 1046, 1036, 1024, 1041, 1008, 1031,
-                                    1037, 1052, 1030, 1004, 1032, 1043};
+constexpr int32_t kLayoutOrder[] = {1022, 1018, 1021, 1033, 1035, 1047, 1023, 1010,
+                                    1034, 1042, 1061, 1009, 1046, 1036, 1024, 1041,
+                                    1008, 1031, 1037, 1052, 1030, 1004, 1032, 1043};
 
 // A control's text as a screen reader says it: without the mnemonic "&".
 QString AccessibleText(const char* text) {
@@ -125,8 +125,7 @@ CSearchDlg::CSearchDlg(std::unique_ptr<WordIndex> database, std::string startupP
     indexSearch_ = new IndexSearchBinding(*this, *database_);
     preview_ = new PreviewBinding(*this);
     itemList_ = new ItemListBinding(
-        *this, *database_, *indexSearch_,
-        [this] { RunCommand([this] { PreviewSelected(true); }); },
+        *this, *database_, *indexSearch_, [this] { RunCommand([this] { PreviewSelected(true); }); },
         [this] { RunCommand([this] { OpenSelectedInEditor(); }); });
     indexSearch_->Model().SetListItemsHandler(
         [this](const std::string& word) { ListItemsOfWord(word, false); });

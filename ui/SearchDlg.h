@@ -148,7 +148,7 @@ private:
     WidgetLayoutTarget layoutTarget_;
     CLayoutFrame layout_;
     ColumnWidths columns_{MainWindowColumns()};
-    std::vector<ColumnBorder*> borders_;  // owned by the window as child widgets
+    std::vector<ColumnBorder*> borders_;         // owned by the window as child widgets
     IndexSearchBinding* indexSearch_ = nullptr;  // owned by the window as a child object
     PreviewBinding* preview_ = nullptr;          // likewise
     ItemListBinding* itemList_ = nullptr;        // likewise

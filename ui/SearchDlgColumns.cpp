@@ -29,7 +29,8 @@ void CSearchDlg::CreateColumnBorders() {
         int32_t after;
     } borders[] = {{Column::kIndex, 1038}, {Column::kItems, 1042}};
     for (const auto& border : borders) {
-        auto* widget = new ColumnBorder(this, columns_, border.column, [this] { LayOutControls(); });
+        auto* widget =
+            new ColumnBorder(this, columns_, border.column, [this] { LayOutControls(); });
         setTabOrder(findChild<QWidget*>(ControlName(border.after)), widget);
         borders_.push_back(widget);
     }
@@ -48,8 +49,8 @@ void CSearchDlg::LayOutControls() {
         control->setGeometry(QRectOf(columns_.Place(place, LayoutRectOf(control->geometry()))));
     }
     for (ColumnBorder* border : borders_) {
-        border->setGeometry(QRectOf(columns_.Border(border->column(), kBorderMargin,
-                                                    height() - kBorderMargin)));
+        border->setGeometry(
+            QRectOf(columns_.Border(border->column(), kBorderMargin, height() - kBorderMargin)));
     }
 }
 

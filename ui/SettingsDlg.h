@@ -1,6 +1,6 @@
 // SettingsDlg: the database Settings dialog: the directories and wildcards a database
-// scans and its analysis, its alternative wildcards, the window's title prefix and icon, and the editor
-// command (view/DatabaseSettings.h holds its rules). The dialog keeps the values it was
+// scans and its analysis, its alternative wildcards, the window's title prefix and icon, and the
+// editor command (view/DatabaseSettings.h holds its rules). The dialog keeps the values it was
 // given; choosing an icon or leaving the title prefix takes every control into them at
 // once, and the two Browse buttons replace one value and show the kept ones again. OK
 // remembers the directories text in "historyDirs" and closes only when the values check.

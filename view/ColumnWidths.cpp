@@ -66,8 +66,8 @@ LayoutRect ColumnWidths::Place(const ColumnPlace& place, LayoutRect designed) co
 
 LayoutRect ColumnWidths::Border(Column column, int32_t top, int32_t bottom) const {
     const bool first = column == Column::kIndex;
-    const int32_t left = first ? design_.indexLeft + design_.indexWidth
-                               : design_.itemsLeft + design_.itemsWidth;
+    const int32_t left =
+        first ? design_.indexLeft + design_.indexWidth : design_.itemsLeft + design_.itemsWidth;
     const int32_t right = first ? design_.itemsLeft : design_.previewLeft;
     const int32_t shift = ShiftRightOf(column);
     return {left + shift, top, right + shift, bottom};

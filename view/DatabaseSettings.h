@@ -1,7 +1,7 @@
 // The rules of the database Settings dialog, without a window system: the values it
-// edits (what a database scans and with which analysis, the window's title prefix and icon, the editor command),
-// where they are loaded from, the checks on OK, the history of directory lists, and the
-// order in which the main window stores them. ui/SettingsDlg shows them.
+// edits (what a database scans and with which analysis, the window's title prefix and icon, the
+// editor command), where they are loaded from, the checks on OK, the history of directory lists,
+// and the order in which the main window stores them. ui/SettingsDlg shows them.
 #pragma once
 
 #include <functional>
@@ -59,8 +59,8 @@ DatabaseSettingsValues CheckedDatabaseSettings(DatabaseSettingsValues values);
 
 // Stores values after OK, in this order: the database's wildcards, "AltWildCards", the
 // editor keys, "AppWndTitle" when it changed (then titleChanged runs), the directories,
-// the combined wildcards, "AppIcon", the analysis (a change marks a full rescan). The caller then sets the window icon and refreshes
-// the index list, which runs the rescan a change requested.
+// the combined wildcards, "AppIcon", the analysis (a change marks a full rescan). The caller then
+// sets the window icon and refreshes the index list, which runs the rescan a change requested.
 void StoreDatabaseSettings(const DatabaseSettingsValues& values, WordDatabase& database,
                            const std::function<void()>& titleChanged);
 

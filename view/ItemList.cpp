@@ -554,7 +554,8 @@ void ItemListModel::ExpandHeaders(const std::vector<std::size_t>& headers) {
     std::size_t next = 0;
     CollectItemsOfFiles(
         files, word_, options_.mask,
-        handlers_ ? handlers_ : ListingHandlersFor(AnalysisOf(*database_)), files.size() > 1 ? options_.expandThreads : 0,
+        handlers_ ? handlers_ : ListingHandlersFor(AnalysisOf(*database_)),
+        files.size() > 1 ? options_.expandThreads : 0,
         [&](const std::string&, std::vector<Occurrence>& occurrences) {
             std::vector<Anything> items;
             items.reserve(occurrences.size());

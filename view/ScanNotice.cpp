@@ -10,8 +10,8 @@ namespace trovine {
 std::optional<std::string> EmptyScanNotice(WordDatabase& database) {
     std::vector<std::string> files;
     database.GetFiles(files);
-    const bool anyFile =
-        std::any_of(files.begin(), files.end(), [](const std::string& file) { return !file.empty(); });
+    const bool anyFile = std::any_of(files.begin(), files.end(),
+                                     [](const std::string& file) { return !file.empty(); });
     if (anyFile || database.GetDirectories().empty()) {
         return std::nullopt;
     }

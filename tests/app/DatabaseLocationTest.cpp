@@ -67,9 +67,10 @@ TEST_F(DatabaseLocationTest, UncreatableMasterFileRaisesTheOpenMessage) {
         ResolveDatabasePath(root + "missing/folder/db.trv");
         FAIL() << "no exception";
     } catch (const MessageException& e) {
-        EXPECT_EQ(e.text(), "Cannot open file '" + root +
-                                "missing/folder/db.trv'\n\nNo such file or directory: the folder '" +
-                                root + "missing' does not exist");
+        EXPECT_EQ(e.text(),
+                  "Cannot open file '" + root +
+                      "missing/folder/db.trv'\n\nNo such file or directory: the folder '" + root +
+                      "missing' does not exist");
     }
 }
 

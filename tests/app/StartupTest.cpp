@@ -81,8 +81,7 @@ TEST_F(StartupTest, NewDatabasesGetTheModernAnalysis) {
         env_.dir().Write("db" + std::to_string(n) + ".trv", c.masterFile);
         auto database = startup.OpenDatabase(folder);
         EXPECT_EQ(DatabaseParameters(folder).Read("Analysis", ""), c.analysis);
-        EXPECT_EQ(AnalysisOf(*database),
-                  *c.analysis == 'm' ? Analysis::Modern : Analysis::Classic);
+        EXPECT_EQ(AnalysisOf(*database), *c.analysis == 'm' ? Analysis::Modern : Analysis::Classic);
     }
 }
 

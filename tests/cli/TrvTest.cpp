@@ -249,9 +249,8 @@ TEST(Trv, EachCommandOnAFixtureTree) {
              "Symbols.Idx: <Symbols.Idx> bytes\nSymbols.txt: 217 bytes\nSettings.txt: "
              "<Settings.txt> bytes\n"},
         });
-    EXPECT_EQ(
-        box.Log(),
-        box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n"))
+    EXPECT_EQ(box.Log(),
+              box.Expand("Error: <src>/broken.c (1) : scan error: newline in constant at line 2\n"))
         << "one error line";
     EXPECT_FALSE(fs::exists(box.Path("work/Log.txt"))) << "nothing in the current directory";
 }
@@ -507,13 +506,13 @@ TEST(Trv, ItemsListsEveryFileItCanAndSaysWhichItCannot) {
                       "' a comment that ends with function\r\n' next comment\r\nEnd Sub\r\n"),
             1000);
     SetTime(box.Write("src/a.c", "int End;\n"), 1000);
-    RunSteps(box, {
-                      {{"index", "--wildcards", "*.bas;*.c", "--analysis", "classic",
-                        box.Path("src")},
-                       0,
-                       ""},
-                      {{"items", "End"}, 0, "<src>/a.c:1: int End;\n<src>/bad.bas:3: End Sub\n"},
-                  });
+    RunSteps(box,
+             {
+                 {{"index", "--wildcards", "*.bas;*.c", "--analysis", "classic", box.Path("src")},
+                  0,
+                  ""},
+                 {{"items", "End"}, 0, "<src>/a.c:1: int End;\n<src>/bad.bas:3: End Sub\n"},
+             });
     box.Write("src/a.c", "char* s = \"open\nint End;\n");
     RunSteps(box, {
                       {{"items", "End"},
@@ -902,9 +901,9 @@ TEST(Trv, HelpExplainsTheCommands) {
         bool categories;
         bool summary;
     } commands[] = {
-        {"index", false, true}, {"config", false, false}, {"scan", false, true},
-        {"words", true, false}, {"files", true, false},   {"items", true, false},
-        {"calls", false, false}, {"class", false, false}, {"stats", false, false},
+        {"index", false, true},  {"config", false, false}, {"scan", false, true},
+        {"words", true, false},  {"files", true, false},   {"items", true, false},
+        {"calls", false, false}, {"class", false, false},  {"stats", false, false},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);

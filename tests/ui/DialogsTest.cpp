@@ -203,7 +203,8 @@ private slots:
             QCOMPARE(labels.size(), 5);
             for (const QLabel* label : labels) {
                 const QString where = QStringLiteral("%1 px: %2").arg(pixels).arg(label->text());
-                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(where));
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(where));
                 QVERIFY2(label->geometry().bottom() < buttonsTop, qPrintable(where));
                 QVERIFY2(dialog.rect().contains(label->geometry()), qPrintable(where));
             }

@@ -389,10 +389,11 @@ private slots:
         Click(1031);
         QCOMPARE(Find<QLineEdit>(1004)->text(), QStringLiteral("Log.txt"));
         QCOMPARE(Find<QLabel>(1032)->text(), QStringLiteral("Log File"));
-        QCOMPARE(Preview()->toPlainText(),
-                 QStringLiteral("Error: Scanning failed somewhere.\n"
-                                "Error: Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n"
-                                "Error: After it.\n"));
+        QCOMPARE(
+            Preview()->toPlainText(),
+            QStringLiteral("Error: Scanning failed somewhere.\n"
+                           "Error: Cannot open file 'a.cpp'\n(in file 'FileUtil.cpp', line 3)\n"
+                           "Error: After it.\n"));
         window_->ListItemsOfWord("m_count", true);  // another file, and the log again
         Click(1031);
         QCOMPARE(Find<QLineEdit>(1004)->text(), QStringLiteral("Log.txt"));

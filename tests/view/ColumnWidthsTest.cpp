@@ -26,8 +26,8 @@ TEST(ColumnWidthsTest, ChosenWidthsShowAsFarAsThePreviewSideHasRoom) {
         {{400, 500}, 300, 230, 380},  // too narrow for the preview side: nothing
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.chosen.index << "," << c.chosen.items << " in "
-                                        << c.previewWidth);
+        SCOPED_TRACE(testing::Message()
+                     << c.chosen.index << "," << c.chosen.items << " in " << c.previewWidth);
         ColumnWidths columns(kDesign);
         columns.SetChosen(c.chosen);
         columns.Fit(c.previewWidth);

@@ -235,8 +235,8 @@ TEST_F(IndexSearchTest, TheWordTypedExactlyIsSelectedElseTheFirstWord) {
         const char* typed;
         const char* selected;
     } cases[] = {
-        {"foo", "foo"},       {"Foo", "Foo"},       {"  (foo", "foo"}, {"FOO", "Foo"},
-        {"fo", "Foo"},        {"foobar", "foobar"}, {"*oo", "Foo"},    {"abd", "abd"},
+        {"foo", "foo"}, {"Foo", "Foo"},       {"  (foo", "foo"}, {"FOO", "Foo"},
+        {"fo", "Foo"},  {"foobar", "foobar"}, {"*oo", "Foo"},    {"abd", "abd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

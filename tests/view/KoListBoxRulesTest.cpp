@@ -81,9 +81,9 @@ TEST(KoListBoxRulesTest, AColumnStartsAtLeastOneBlankAfterTheTextBeforeIt) {
         std::vector<TextRun> expected;
     };
     const Case cases[] = {
-        {"abcdef\tx", {{"abcdef", 0}, {"x", 80}}},    // ends 4 short of a stop: the next one
-        {"abcd\tx", {{"abcd", 0}, {"x", 40}}},        // ends 16 short: that stop
-        {"+ abc\tx", {{"+ abc", 0}, {"x", 40}}},      // ends one blank short: that stop
+        {"abcdef\tx", {{"abcdef", 0}, {"x", 80}}},          // ends 4 short of a stop: the next one
+        {"abcd\tx", {{"abcd", 0}, {"x", 40}}},              // ends 16 short: that stop
+        {"+ abc\tx", {{"+ abc", 0}, {"x", 40}}},            // ends one blank short: that stop
         {"abcdefghij\tx", {{"abcdefghij", 0}, {"x", 80}}},  // ends past a stop
     };
     for (const Case& c : cases) {
